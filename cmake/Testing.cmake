@@ -1,0 +1,70 @@
+# Test registration shared by every folder.
+#
+#   add_gtest_target(<name> SOURCES ... [LIBS ...] [LABELS ...] [TEST_PREFIX <p>] [OWN_MAIN])
+#   add_qttest_target(<name> SOURCES ... [LIBS ...] [LABELS ...] [ARGS ...])
+#
+# Tests are labelled by the folder that registers them (platform, ravelin, model, sim, chip, app,
+# sievra, ...) plus any LABELS given. Tests labelled "sanitize" also build into the target
+# sanitize_tests, which `make test-sanitize` builds and runs under ASan and UBSan.
+# GoogleTest cases are discovered before the tests run (PRE_TEST), so the build never runs a test
+# binary. Every test runs with QT_QPA_PLATFORM=offscreen; discovery does not see that variable, so
+# a test main that builds a QApplication sets it when it is unset.
+
+include(GoogleTest)
+
+if(NOT TARGET sanitize_tests)
+  add_custom_target(sanitize_tests)
+endif()
+
+function(_test_folder_label out)
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REPLACE "/" ";" parts "${rel}")
+  list(GET parts 0 first)
+  if(first STREQUAL "quor")
+    list(GET parts 1 first)
+  endif()
+  set(${out} ${first} PARENT_SCOPE)
+endfunction()
+
+function(add_gtest_target name)
+  cmake_parse_arguments(T "OWN_MAIN" "TEST_PREFIX" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
+  if(NOT T_OWN_MAIN)
+    target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  endif()
+  target_compile_definitions(${name} PRIVATE
+    RUN_LAYOUT_DIR="${RUN_LAYOUT_DIR}" START_DIR="${START_DIR}"
+    TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}" BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+  add_dependencies(${name} run_layout)
+  _test_folder_label(folder)
+  set(labels ${folder} ${T_LABELS})
+  if(NOT T_TEST_PREFIX)
+    set(T_TEST_PREFIX "")
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    TEST_PREFIX "${T_TEST_PREFIX}"
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES LABELS "${labels}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  if("sanitize" IN_LIST T_LABELS)
+    add_dependencies(sanitize_tests ${name})
+  endif()
+endfunction()
+
+function(add_qttest_target name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;ARGS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} Qt6::Test)
+  target_compile_definitions(${name} PRIVATE
+    RUN_LAYOUT_DIR="${RUN_LAYOUT_DIR}" START_DIR="${START_DIR}"
+    TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}" BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+  add_dependencies(${name} run_layout)
+  _test_folder_label(folder)
+  add_test(NAME ${name} COMMAND ${name} ${T_ARGS} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set_tests_properties(${name} PROPERTIES
+    LABELS "${folder};${T_LABELS}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  if("sanitize" IN_LIST T_LABELS)
+    add_dependencies(sanitize_tests ${name})
+  endif()
+endfunction()

@@ -1,0 +1,16 @@
+#include "platform/qt/startup.h"
+
+#include <clocale>
+
+#include "platform/messages.h"
+#include "platform/qt/qtMessageSink.h"
+
+namespace platform::qt {
+
+void startUp() {
+  std::setlocale(LC_NUMERIC, "C");
+  static QtMessageSink sink;
+  static ScopedMessageSink installed(sink);
+}
+
+}  // namespace platform::qt
