@@ -38,15 +38,24 @@ function(add_gtest_target name)
     TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}" BIN_DIR="${CMAKE_BINARY_DIR}/bin")
   add_dependencies(${name} run_layout)
   _test_folder_label(folder)
-  set(labels ${folder} ${T_LABELS})
   if(NOT T_TEST_PREFIX)
     set(T_TEST_PREFIX "")
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     TEST_PREFIX "${T_TEST_PREFIX}"
+    TEST_LIST ${name}_TESTS
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES LABELS "${labels}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  # Discovery flattens a list-valued property, so the labels are set by a script of our own that
+  # ctest reads after the discovered tests.
+  set(labels ${folder} ${T_LABELS})
+  set(labels_script ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
+  file(WRITE ${labels_script}
+    "foreach(t IN LISTS ${name}_TESTS)\n"
+    "  set_tests_properties(\"\${t}\" PROPERTIES LABELS \"${labels}\")\n"
+    "endforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_script})
   if("sanitize" IN_LIST T_LABELS)
     add_dependencies(sanitize_tests ${name})
   endif()
