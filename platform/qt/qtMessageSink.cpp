@@ -73,8 +73,8 @@ QWidget* ownerWidget(const MessageOwner& owner) {
 int QtMessageSink::show(const MessageBox& box) {
   QString text = QString::fromStdString(box.text);
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  QMessageBox dialog(toQt(box.icon), QString::fromStdString(box.caption), text,
-                     toQt(box.buttons), ownerWidget(box.owner));
+  QMessageBox dialog(toQt(box.icon), QString::fromStdString(box.caption), text, toQt(box.buttons),
+                     ownerWidget(box.owner));
   dialog.setTextFormat(Qt::PlainText);
   if (box.foreground) {
     dialog.show();

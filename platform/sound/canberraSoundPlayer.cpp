@@ -48,8 +48,8 @@ bool CanberraSoundPlayer::playAsync(const std::string& path, bool noInterrupt) {
   } else {
     ca_context_cancel(impl_->context, CueId);
   }
-  return ca_context_play(impl_->context, CueId, CA_PROP_MEDIA_FILENAME, path.c_str(),
-                         nullptr) == CA_SUCCESS;
+  return ca_context_play(impl_->context, CueId, CA_PROP_MEDIA_FILENAME, path.c_str(), nullptr) ==
+         CA_SUCCESS;
 }
 
 bool CanberraSoundPlayer::playAndWait(const std::string& path) {

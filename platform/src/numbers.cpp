@@ -31,27 +31,24 @@ std::size_t parseWith(std::string_view text, Fn parse) {
 
 std::size_t parseDouble(std::string_view text, double& value) {
   double result = 0.0;
-  std::size_t used = parseWith(text, [&](const char* s, char** end) {
-    result = strtod_l(s, end, cLocale());
-  });
+  std::size_t used =
+      parseWith(text, [&](const char* s, char** end) { result = strtod_l(s, end, cLocale()); });
   if (used) value = result;
   return used;
 }
 
 std::size_t parseFloat(std::string_view text, float& value) {
   float result = 0.0f;
-  std::size_t used = parseWith(text, [&](const char* s, char** end) {
-    result = strtof_l(s, end, cLocale());
-  });
+  std::size_t used =
+      parseWith(text, [&](const char* s, char** end) { result = strtof_l(s, end, cLocale()); });
   if (used) value = result;
   return used;
 }
 
 std::size_t parseInt(std::string_view text, int& value) {
   long result = 0;
-  std::size_t used = parseWith(text, [&](const char* s, char** end) {
-    result = strtol_l(s, end, 10, cLocale());
-  });
+  std::size_t used =
+      parseWith(text, [&](const char* s, char** end) { result = strtol_l(s, end, 10, cLocale()); });
   if (used) {
     if (result > INT_MAX) result = INT_MAX;
     if (result < INT_MIN) result = INT_MIN;

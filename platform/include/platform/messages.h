@@ -50,8 +50,8 @@ int showMessage(const MessageBox& box);
 
 // Convenience for the common box: owner, caption, text, icon and buttons.
 int showMessage(MessageOwner owner, const std::string& caption, const std::string& text,
-                MessageIcon icon = MessageIcon::None,
-                MessageButtons buttons = MessageButtons::Ok, bool foreground = false);
+                MessageIcon icon = MessageIcon::None, MessageButtons buttons = MessageButtons::Ok,
+                bool foreground = false);
 
 // The sink in force; the stderr one when none is installed.
 MessageSink& currentMessageSink();

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/saveFile.h"
+#include "testSupport.h"
+
+namespace platform {
+namespace {
+
+using tests::entries;
+using tests::readFile;
+using tests::TempDir;
+using tests::writeFile;
+
+const SaveStep Steps[] = {SaveStep::Open, SaveStep::Write, SaveStep::Flush, SaveStep::Close,
+                          SaveStep::Rename};
+
+TEST(SaveFile, CreatesAMissingFile) {
+  TempDir dir;
+  const std::string path = dir.file("new.txt");
+  std::string error;
+  ASSERT_TRUE(saveFile(path, "one\ntwo\n", &error)) << error;
+  EXPECT_EQ(readFile(path), "one\ntwo\n");
+  EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"new.txt"});
+}
+
+TEST(SaveFile, ReplacesTheFile) {
+  TempDir dir;
+  const std::string path = dir.file("data.bin");
+  writeFile(path, "an old and longer file\r\n");
+  const std::string contents("new\0bytes\r\n", 11);
+  ASSERT_TRUE(saveFile(path, contents));
+  EXPECT_EQ(readFile(path), contents);
+  EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"data.bin"});
+}
+
+TEST(SaveFile, EmptyContentsLeaveAnEmptyFile) {
+  TempDir dir;
+  const std::string path = dir.file("data.bin");
+  writeFile(path, "old");
+  ASSERT_TRUE(saveFile(path, ""));
+  EXPECT_EQ(readFile(path), "");
+}
+
+TEST(SaveFile, ReplacedFileKeepsItsPermissions) {
+  TempDir dir;
+  const std::string path = dir.file("script");
+  writeFile(path, "old");
+  ASSERT_EQ(::chmod(path.c_str(), 0751), 0);
+  ASSERT_TRUE(saveFile(path, "new"));
+  struct stat st;
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0751u);
+}
+
+TEST(SaveFile, NewFileIsNotPrivate) {
+  TempDir dir;
+  const std::string path = dir.file("new.txt");
+  mode_t mask = ::umask(022);
+  bool saved = saveFile(path, "x");
+  ::umask(mask);
+  ASSERT_TRUE(saved);
+  struct stat st;
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0644u);
+}
+
+TEST(SaveFile, MissingFolderFails) {
+  TempDir dir;
+  std::string error;
+  EXPECT_FALSE(saveFile(dir.file("missing/file.txt"), "x", &error));
+  EXPECT_NE(error.find("missing/file.txt"), std::string::npos) << error;
+  EXPECT_TRUE(entries(dir.path()).empty());
+}
+
+TEST(SaveFile, FailureAtEachStepLeavesTheOldFileAndNoTemporaryFile) {
+  for (SaveStep step : Steps) {
+    SCOPED_TRACE(static_cast<int>(step));
+    TempDir dir;
+    const std::string path = dir.file("quor.ini");
+    const std::string before = "[Device]\r\nChipType=RT73B15\r\n";
+    writeFile(path, before);
+    std::string error;
+    {
+      ScopedSaveFailure failure(step);
+      EXPECT_FALSE(saveFile(path, "something else entirely\n", &error));
+    }
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(readFile(path), before);
+    EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"quor.ini"});
+  }
+}
+
+TEST(SaveFile, FailureAtEachStepCreatesNoNewFile) {
+  for (SaveStep step : Steps) {
+    SCOPED_TRACE(static_cast<int>(step));
+    TempDir dir;
+    {
+      ScopedSaveFailure failure(step);
+      EXPECT_FALSE(saveFile(dir.file("new.txt"), "x"));
+    }
+    EXPECT_TRUE(entries(dir.path()).empty());
+  }
+}
+
+TEST(SaveFile, SeamEndsWithItsGuard) {
+  TempDir dir;
+  const std::string path = dir.file("a.txt");
+  {
+    ScopedSaveFailure failure(SaveStep::Rename);
+    EXPECT_FALSE(saveFile(path, "x"));
+  }
+  EXPECT_TRUE(saveFile(path, "y"));
+  EXPECT_EQ(readFile(path), "y");
+}
+
+}  // namespace
+}  // namespace platform
