@@ -11,6 +11,7 @@
 #include "platform/messages.h"
 #include "platform/qt/qtMessageSink.h"
 #include "platform/qt/startup.h"
+#include "platform/testing/offscreenTestMain.h"
 
 namespace {
 
@@ -243,12 +244,6 @@ class QtMessageSinkTest : public QObject {
 
 }  // namespace
 
-int main(int argc, char* argv[]) {
-  // ctest sets this; a run by hand on a machine without a display needs it too.
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  QtMessageSinkTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+OFFSCREEN_QTEST_MAIN(QtMessageSinkTest)
 
 #include "qtMessageSinkTest.moc"

@@ -2,6 +2,7 @@
 #include <QStatusBar>
 #include <QtTest>
 
+#include "platform/testing/offscreenTestMain.h"
 #include "quor/app/QuorMainWindow.h"
 
 class QuorMainWindowTest : public QObject {
@@ -20,5 +21,5 @@ class QuorMainWindowTest : public QObject {
   }
 };
 
-QTEST_MAIN(QuorMainWindowTest)
+OFFSCREEN_QTEST_MAIN(QuorMainWindowTest)
 #include "quorMainWindowTest.moc"

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "platform/testing/offscreenTestMain.h"
 #include "sievra/app/SievraMainWindow.h"
 
 class SievraMainWindowTest : public QObject {
@@ -14,5 +15,5 @@ class SievraMainWindowTest : public QObject {
   }
 };
 
-QTEST_MAIN(SievraMainWindowTest)
+OFFSCREEN_QTEST_MAIN(SievraMainWindowTest)
 #include "sievraMainWindowTest.moc"
