@@ -75,7 +75,8 @@ Stage evaluateSection(const FilterDesign& design, std::size_t i, std::size_t sec
       stage.fo = den.c2 * KHzPerRadPerSecond;
     }
     stage.sectionGain = stage.gain;
-    stage.outOfRange = gainOutside(stage.gain) || foOutside(stage.fo);
+    stage.gainMarked = gainOutside(stage.gain);
+    stage.foMarked = foOutside(stage.fo);
     return stage;
   }
 
@@ -115,9 +116,11 @@ Stage evaluateSection(const FilterDesign& design, std::size_t i, std::size_t sec
     stage.highFrequencyColumn = HighFrequencyColumn::Value;
   }
   stage.sectionGain = stage.q * stage.gain;
-  stage.outOfRange = qOutside(stage.q) || gainOutside(stage.gain) || foOutside(stage.fo) ||
-                     (stage.highFrequencyColumn == HighFrequencyColumn::Value &&
-                      gainOutside(stage.highFrequencyGain));
+  stage.qMarked = qOutside(stage.q);
+  stage.gainMarked = gainOutside(stage.gain);
+  stage.foMarked = foOutside(stage.fo);
+  stage.highFrequencyGainMarked = stage.highFrequencyColumn == HighFrequencyColumn::Value &&
+                                  gainOutside(stage.highFrequencyGain);
   return stage;
 }
 
@@ -194,7 +197,7 @@ StageList mapStages(const FilterDesign& design, double gainDb, bool smallSignal)
   list.ipmoduleBudget = ChipBlocks;
   for (const Stage& stage : list.stages) {
     list.ipmoduleBudget -= stage.blocks;
-    list.outOfRangeFlag = list.outOfRangeFlag || stage.outOfRange;
+    list.outOfRangeFlag = list.outOfRangeFlag || stage.outOfRange();
   }
   return list;
 }

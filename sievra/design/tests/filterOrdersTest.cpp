@@ -99,7 +99,8 @@ TEST(FilterOrders, RejectedEllipticIsStillPlotted) {
   const Stage& firstOrder = elliptic.stages.stages[0];
   EXPECT_EQ(moduleName(firstOrder.module), "F09");
   EXPECT_NEAR(firstOrder.fo, 284.0, 1.0);
-  EXPECT_TRUE(firstOrder.outOfRange);
+  EXPECT_TRUE(firstOrder.foMarked);
+  EXPECT_FALSE(firstOrder.gainMarked);
   EXPECT_NE(elliptic.response.amplitudeDb[0], 0.0);
 
   r.approximation = Butterworth;

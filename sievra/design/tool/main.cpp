@@ -7,9 +7,9 @@
 #include <iostream>
 #include <string>
 
+#include "filterFile.h"
 #include "recordWriter.h"
 #include "sievra/design/designPipeline.h"
-#include "specFile.h"
 
 namespace {
 
@@ -94,23 +94,23 @@ int main(int argc, char** argv) {
     }
   }
 
-  sievra::design::SpecFile spec;
+  sievra::design::FilterFile parsed;
   if (!havePath || path == "-") {
-    spec = sievra::design::readSpecFile(std::cin, "<stdin>");
+    parsed = sievra::design::readFilterFile(std::cin, "<stdin>");
   } else {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
       std::cerr << "sievra_design: cannot open " << path << ": " << std::strerror(errno) << '\n';
       return 1;
     }
-    spec = sievra::design::readSpecFile(file, path);
+    parsed = sievra::design::readFilterFile(file, path);
   }
-  if (!spec.ok) {
-    std::cerr << "sievra_design: " << spec.error << '\n';
+  if (!parsed.ok) {
+    std::cerr << "sievra_design: " << parsed.error << '\n';
     return 1;
   }
 
-  sievra::design::PipelineResult result = sievra::design::runPipeline(spec.requirements);
+  sievra::design::PipelineResult result = sievra::design::runPipeline(parsed.requirements);
   bool ok = result.status == sievra::design::DesignStatus::Ok;
   if (table) {
     if (!ok) {
@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
     }
     std::cout << result.ipmoduleTable;
   } else {
-    sievra::design::writeRecords(std::cout, spec.requirements, result);
+    sievra::design::writeRecords(std::cout, parsed.requirements, result);
   }
   std::cout.flush();
   if (!std::cout) {

@@ -28,7 +28,13 @@ struct Stage {
   bool hasQ = false;         // first-order modules have none
   double sectionGain = 0.0;  // the ordering key: Q times the gain, the gain alone without Q
   int position = 0;          // connection order from 1; 0 when not listed
-  bool outOfRange = false;   // some value lies outside what the module can reach
+  // Values outside what the module can reach; the list shows them with a "*".
+  bool foMarked = false;
+  bool gainMarked = false;
+  bool highFrequencyGainMarked = false;
+  bool qMarked = false;
+
+  bool outOfRange() const { return foMarked || gainMarked || highFrequencyGainMarked || qMarked; }
 };
 
 struct StageList {

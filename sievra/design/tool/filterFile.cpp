@@ -1,4 +1,4 @@
-#include "specFile.h"
+#include "filterFile.h"
 
 #include <algorithm>
 #include <array>
@@ -44,14 +44,14 @@ constexpr std::array<std::string_view, 11> Keys = {
 
 }  // namespace
 
-SpecFile readSpecFile(std::istream& in, std::string_view sourceName) {
-  SpecFile spec;
+FilterFile readFilterFile(std::istream& in, std::string_view sourceName) {
+  FilterFile parsed;
   std::map<std::string, std::string> values;
   std::string line;
   int lineNumber = 0;
   auto fail = [&](std::string what) {
-    spec.error = std::string(sourceName) + ":" + std::to_string(lineNumber) + ": " + what;
-    return spec;
+    parsed.error = std::string(sourceName) + ":" + std::to_string(lineNumber) + ": " + what;
+    return parsed;
   };
   while (std::getline(in, line)) {
     ++lineNumber;
@@ -80,8 +80,8 @@ SpecFile readSpecFile(std::istream& in, std::string_view sourceName) {
     values[key] = std::string(value);
   }
   if (in.bad()) {
-    spec.error = std::string(sourceName) + ": read error";
-    return spec;
+    parsed.error = std::string(sourceName) + ": read error";
+    return parsed;
   }
 
   int type = values.count("type") ? *indexOf(TypeNames, values["type"]) : LowPass;
@@ -104,9 +104,9 @@ SpecFile readSpecFile(std::istream& in, std::string_view sourceName) {
     std::string v = lowered(it->second);
     r.smallSignal = v == "1" || v == "yes" || v == "true";
   }
-  spec.ok = true;
-  spec.requirements = r;
-  return spec;
+  parsed.ok = true;
+  parsed.requirements = r;
+  return parsed;
 }
 
 }  // namespace sievra::design

@@ -9,13 +9,13 @@
 
 namespace sievra::design {
 
-struct SpecFile {
+struct FilterFile {
   bool ok = false;
   FilterRequirements requirements;
   std::string error;  // "name:line: what is wrong" when not ok
 };
 
 // Keys left out take the form's defaults, laid out for the type in the design arrangement.
-SpecFile readSpecFile(std::istream& in, std::string_view sourceName);
+FilterFile readFilterFile(std::istream& in, std::string_view sourceName);
 
 }  // namespace sievra::design
