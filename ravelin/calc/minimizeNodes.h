@@ -2,7 +2,6 @@
 // MINIMIZE: a grid search for the smallest value of an expression over one or two definitions.
 // Evaluating it leaves each scanned definition pointing at a constant of its best position.
 
-#include <array>
 #include <cstdint>
 
 #include "calc/expressionNode.h"

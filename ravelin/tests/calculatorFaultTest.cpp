@@ -1,5 +1,6 @@
 // Input that would otherwise hang, exhaust the stack or build a definition that contains itself.
 
+#include <cmath>
 #include <string>
 
 #include "calc/parser.h"
@@ -58,13 +59,14 @@ TEST_F(RavelinCalculatorFaults, StatementReachingItsOwnDefinitionIsEvaluatedAtOn
 }
 
 TEST_F(RavelinCalculatorFaults, DeepDefinitionChainEvaluatesToNaN) {
-  calc().defineValue(1, "x0");
-  const int levels = ExpressionNode::MaxEvaluationDepth + 1;
-  for (int i = 1; i <= levels; ++i) {
-    std::string previous = "x" + std::to_string(i - 1);
-    calc().define(parse(previous).detach(), ("x" + std::to_string(i)).c_str());
+  Node chain = Node::adopt(calc().constant(1, "x0"));
+  Node shallow;
+  for (int i = 1; i <= ExpressionNode::MaxEvaluationDepth; ++i) {
+    chain = Node::adopt(calc().FUNC(chain.detach(), ("x" + std::to_string(i)).c_str()));
+    if (i == 100) shallow = chain.share();
   }
-  expectLines({{"x100", 1}, {"x" + std::to_string(levels), NAN}});
+  EXPECT_EQ(shallow->evaluate(), 1);
+  EXPECT_TRUE(std::isnan(chain->evaluate()));
 }
 
 TEST_F(RavelinCalculatorFaults, BracketNestingIsLimited) {

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <numbers>
+#include <ostream>
 
 #include "calculatorFixture.h"
 
@@ -77,6 +78,9 @@ struct RuleCase {
   double x;
   double expected;
 };
+
+// Test names and failure messages show the case by its name, not its bytes.
+void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.formula; }
 
 class RavelinDerivativeRules : public RavelinDerivative,
                                public ::testing::WithParamInterface<RuleCase> {};

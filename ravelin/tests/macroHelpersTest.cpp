@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 
 #include "macros/macroHelpers.h"
 #include "transferDataImpl.h"
@@ -17,6 +18,9 @@ struct RangeCase {
   double expected;
   int adjusted;
 };
+
+// Test names and failure messages show the case by its name, not its bytes.
+void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.name; }
 
 class RavelinParameterInRange : public ::testing::TestWithParam<RangeCase> {};
 

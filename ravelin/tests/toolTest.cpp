@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,9 @@ struct CalcCase {
   std::string input;
   std::vector<std::string> expected;
 };
+
+// Test names and failure messages show the case by its name, not its bytes.
+void PrintTo(const CalcCase& c, std::ostream* os) { *os << c.name; }
 
 class RavelinCalcTool : public ::testing::TestWithParam<CalcCase> {};
 
