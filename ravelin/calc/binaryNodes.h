@@ -1,0 +1,75 @@
+#pragma once
+// The two-operand nodes: + - * / and the power.
+
+#include "calc/expressionNode.h"
+
+namespace ravelin::calc {
+
+class BinaryNode : public ExpressionNode {
+ public:
+  void appendChildren(std::vector<I_ExpressionNode*>& children) const override;
+
+  I_ExpressionNode* left() const { return left_.get(); }
+  I_ExpressionNode* right() const { return right_.get(); }
+
+ protected:
+  // Null children become the constant 0; the node is named "(" left op right ")".
+  BinaryNode(NodeRef left, NodeRef right, char op);
+  // The power's form: null children become the constant 1, and the name is "Unknown".
+  BinaryNode(NodeRef left, NodeRef right);
+
+  NodeRef searchChildren(const char* name) override;
+
+  NodeRef left_;
+  NodeRef right_;
+};
+
+class AddNode final : public BinaryNode {
+ public:
+  AddNode(NodeRef left, NodeRef right) : BinaryNode(std::move(left), std::move(right), '+') {}
+
+ protected:
+  double value() override;
+  NodeRef derive(const char* variable) override;
+};
+
+class SubNode final : public BinaryNode {
+ public:
+  SubNode(NodeRef left, NodeRef right) : BinaryNode(std::move(left), std::move(right), '-') {}
+
+ protected:
+  double value() override;
+  NodeRef derive(const char* variable) override;
+};
+
+class MultiplyNode final : public BinaryNode {
+ public:
+  MultiplyNode(NodeRef left, NodeRef right) : BinaryNode(std::move(left), std::move(right), '*') {}
+
+ protected:
+  double value() override;
+  NodeRef derive(const char* variable) override;
+};
+
+class DivideNode final : public BinaryNode {
+ public:
+  DivideNode(NodeRef left, NodeRef right) : BinaryNode(std::move(left), std::move(right), '/') {}
+  // Division by a number, which becomes a constant named like any unnamed one.
+  DivideNode(NodeRef left, double right);
+
+ protected:
+  double value() override;
+  NodeRef derive(const char* variable) override;
+};
+
+// |base| ^ exponent: the base's sign is dropped.
+class PowerNode final : public BinaryNode {
+ public:
+  PowerNode(NodeRef base, NodeRef exponent) : BinaryNode(std::move(base), std::move(exponent)) {}
+
+ protected:
+  double value() override;
+  NodeRef derive(const char* variable) override;
+};
+
+}  // namespace ravelin::calc
