@@ -56,6 +56,7 @@ class CanvasHost {
   virtual std::unique_ptr<DeviceContext> createClientDC() = 0;
   // Sets the view's cursor and shows it at once; returns the shape it replaced.
   virtual CursorShape setCursor(CursorShape shape) = 0;
+  // Qt already sends a view all mouse events while a button is held, so a view may do nothing.
   virtual void captureMouse() = 0;
   virtual void releaseMouse() = 0;
   // The owner of message boxes about the drawing.
