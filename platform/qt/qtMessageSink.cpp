@@ -70,6 +70,11 @@ QWidget* ownerWidget(const MessageOwner& owner) {
   return nullptr;
 }
 
+void QtMessageSink::post(const MessageBox& box) {
+  QMetaObject::invokeMethod(
+      qApp, [this, box] { show(box); }, Qt::QueuedConnection);
+}
+
 int QtMessageSink::show(const MessageBox& box) {
   QString text = QString::fromStdString(box.text);
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

@@ -38,6 +38,8 @@ MessageSink& currentMessageSink() { return installedSink ? *installedSink : stde
 
 int showMessage(const MessageBox& box) { return currentMessageSink().show(box); }
 
+void postMessage(const MessageBox& box) { currentMessageSink().post(box); }
+
 int showMessage(MessageOwner owner, const std::string& caption, const std::string& text,
                 MessageIcon icon, MessageButtons buttons, bool foreground) {
   return showMessage(MessageBox{owner, caption, text, icon, buttons, foreground});

@@ -100,6 +100,26 @@ class QtMessageSinkTest : public QObject {
     QCOMPARE(answer, 7);
   }
 
+  void aPostedBoxComesUpOnlyOnceTheEventLoopRuns() {
+    platform::qt::QtMessageSink sink;
+    sink.post({MessageOwner::none(), "Error", "Cannot open SROMFONT file.", MessageIcon::None,
+               MessageButtons::Ok, true});
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+
+    QString seenText;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+      if (auto* dialog = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        seenText = dialog->text();
+        dialog->accept();
+        timer.stop();
+      }
+    });
+    timer.start();
+    QTRY_COMPARE(seenText, QStringLiteral("Cannot open SROMFONT file."));
+  }
+
   void everyButtonSetAndAnswer_data() {
     QTest::addColumn<int>("buttons");
     QTest::addColumn<int>("press");

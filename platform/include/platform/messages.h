@@ -42,6 +42,9 @@ class MessageSink {
   virtual ~MessageSink() = default;
   // Shows the box and returns the MessageAnswer of the button pressed.
   virtual int show(const MessageBox& box) = 0;
+  // Shows a box whose answer nobody waits for. Code that may run while a window paints uses this,
+  // so a sink with modal boxes can raise it once the paint is over; by default it is shown now.
+  virtual void post(const MessageBox& box) { show(box); }
 };
 
 // Shows a box through the installed sink. With none installed, the caption and text go to stderr
@@ -52,6 +55,9 @@ int showMessage(const MessageBox& box);
 int showMessage(MessageOwner owner, const std::string& caption, const std::string& text,
                 MessageIcon icon = MessageIcon::None, MessageButtons buttons = MessageButtons::Ok,
                 bool foreground = false);
+
+// Shows a box whose answer is not needed, possibly after the current paint (see MessageSink::post).
+void postMessage(const MessageBox& box);
 
 // The sink in force; the stderr one when none is installed.
 MessageSink& currentMessageSink();

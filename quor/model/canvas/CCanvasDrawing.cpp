@@ -292,8 +292,8 @@ bool CCanvas::loadStrokeFont() {
 }
 
 void CCanvas::fontMessage(const char* text) const {
-  platform::showMessage(host_->messageOwner(), "Error", text, platform::MessageIcon::None,
-                        platform::MessageButtons::Ok, true);
+  platform::postMessage({host_->messageOwner(), "Error", text, platform::MessageIcon::None,
+                         platform::MessageButtons::Ok, true});
 }
 
 // --- bitmaps ---
