@@ -179,6 +179,34 @@ TEST(ParameterFile, VersionsShortFilesAndOddLinesThatLoad) {
   EXPECT_EQ(readParameterFile(fixture("default.crlf.kw2")).parameters.ripple, "3");
 }
 
+TEST(ParameterFile, TheShippedExamplesLoadDesignAndSurviveSaveAs) {
+  const struct {
+    const char* file;
+    int type, approximation;
+  } examples[] = {{"bandpass_elliptic.kw2", design::BandPass, design::Elliptic},
+                  {"bandstop_inverse_chebyshev.kw2", design::BandStop, design::InverseChebyshev},
+                  {"highpass_chebyshev.kw2", design::HighPass, design::Chebyshev}};
+  for (const auto& e : examples) {
+    SCOPED_TRACE(e.file);
+    TempDir dir;
+    ScopedScriptedFileDialogs dialogs;
+    FilterForm form;
+    TestDocument document;
+    ASSERT_TRUE(openParameterFile(
+        form, document, std::string(TEST_SOURCE_DIR) + "/../../../data/Filters/" + e.file));
+    EXPECT_EQ(form.filterType(), e.type);
+    EXPECT_EQ(form.approximation(), e.approximation);
+    EXPECT_TRUE(form.designValid());
+    EXPECT_TRUE(form.errorFieldList().empty());
+    dialogs.answer(dir.file("copy.kw2"));
+    ASSERT_TRUE(saveParameterFileAs(form, document));
+    FilterForm reopened;
+    ASSERT_TRUE(openParameterFile(reopened, document, dir.file("copy.kw2")));
+    EXPECT_EQ(fileOrderTexts(reopened), fileOrderTexts(form));
+    EXPECT_EQ(reopened.options(), form.options());
+  }
+}
+
 TEST(ParameterFile, BesselLoadsWithoutADesign) {
   FilterForm form;
   TestDocument document;
