@@ -32,35 +32,37 @@ FilterForm::FilterForm() {
   validateAndPlot();
 }
 
-std::string& FilterForm::textRef(int editId) {
+std::string* FilterForm::textSlot(int editId) {
   switch (editId) {
     case CornerLowEdit:
-      return cornerLow_;
+      return &cornerLow_;
     case CornerHighEdit:
-      return cornerHigh_;
+      return &cornerHigh_;
     case StopLowEdit:
-      return stopLow_;
+      return &stopLow_;
     case StopHighEdit:
-      return stopHigh_;
+      return &stopHigh_;
     case AttenuationEdit:
-      return attenuation_;
+      return &attenuation_;
     case GainEdit:
-      return gain_;
+      return &gain_;
     case RippleEdit:
-      return ripple_;
+      return &ripple_;
     case ClockEdit:
-      return clock_;
+      return &clock_;
   }
-  static std::string none;
-  none.clear();
-  return none;
+  return nullptr;
 }
 
 const std::string& FilterForm::text(int editId) const {
-  return const_cast<FilterForm*>(this)->textRef(editId);
+  static const std::string none;
+  const std::string* slot = const_cast<FilterForm*>(this)->textSlot(editId);
+  return slot ? *slot : none;
 }
 
-void FilterForm::setText(int editId, std::string text) { textRef(editId) = std::move(text); }
+void FilterForm::setText(int editId, std::string text) {
+  if (std::string* slot = textSlot(editId)) *slot = std::move(text);
+}
 
 void FilterForm::setDefaultParameters() {
   gain_ = "0.0";
@@ -440,7 +442,7 @@ bool FilterForm::dragMarker(double x, double y, bool leftButton, PointerShape& p
   if (std::isnan(value)) return false;
   std::string text = formatG3(value);
   if (text == this->text(editId)) return false;
-  textRef(editId) = std::move(text);
+  setText(editId, std::move(text));
   validateAndPlot();
   return true;
 }

@@ -70,7 +70,7 @@ class FilterForm {
   // The defaults, recomputed once.
   FilterForm();
 
-  // The texts of the parameter edits, as typed.
+  // The texts of the parameter edits, as typed; other ids read "" and take nothing.
   const std::string& text(int editId) const;
   void setText(int editId, std::string text);
 
@@ -145,7 +145,7 @@ class FilterForm {
   void setFile(std::string path, std::string title);
 
  private:
-  std::string& textRef(int editId);
+  std::string* textSlot(int editId);  // null for an id that is no parameter edit
   int fieldId(design::ParameterField field) const;
   void mark(int id);
   void computeMarkers();
