@@ -10,6 +10,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 
 #include "sievra/app/PlotHost.h"
@@ -209,11 +210,12 @@ void CKW20View::readControls() {
 }
 
 void CKW20View::updateFromForm() {
+  // Disabling the edit that has the focus moves the focus on; that is no edit of the user's.
+  QScopedValueRollback<bool> updating(updating_, true);
   for (const auto& [id, edit] : parameterEdits_) {
     QSignalBlocker block(edit);
     QString text = QString::fromStdString(form_.text(id));
     if (edit->text() != text) edit->setText(text);
-    if (id != ClockEdit) edit->setEnabled(form_.isFieldEnabled(id));
     // Marked edits show yellow text on red; the disabled ones keep their grey.
     QPalette palette = edit->palette();
     bool marked = form_.isMarked(id);
@@ -223,9 +225,7 @@ void CKW20View::updateFromForm() {
     }
     edit->setPalette(palette);
   }
-  for (int id : {CornerLowLabel, StopLowLabel, CornerLowUnit, StopLowUnit, CornerHighLabel,
-                 StopHighLabel, CornerHighUnit, StopHighUnit})
-    control(id)->setEnabled(form_.isFieldEnabled(id));
+  enableParameterFields();
 
   auto check = [this](int id, bool on) {
     auto* button = static_cast<QAbstractButton*>(control(id));
@@ -262,6 +262,13 @@ void CKW20View::updateFromForm() {
   plotHost_->redraw(form_);
 }
 
+void CKW20View::enableParameterFields() {
+  for (int id :
+       {CornerLowEdit, StopLowEdit, CornerLowLabel, StopLowLabel, CornerLowUnit, StopLowUnit,
+        CornerHighEdit, StopHighEdit, CornerHighLabel, StopHighLabel, CornerHighUnit, StopHighUnit})
+    control(id)->setEnabled(form_.isFieldEnabled(id));
+}
+
 void CKW20View::changed() {
   updateFromForm();
   document_.setModified(true);
@@ -271,7 +278,7 @@ bool CKW20View::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusOut) {
     auto* focus = static_cast<QFocusEvent*>(event);
     // A menu opening is no change of field; the clock cannot be edited.
-    if (focus->reason() != Qt::PopupFocusReason && watched != control(ClockEdit)) {
+    if (!updating_ && focus->reason() != Qt::PopupFocusReason && watched != control(ClockEdit)) {
       readControls();
       form_.validateAndPlot();
       changed();

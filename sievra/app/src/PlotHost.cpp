@@ -14,6 +14,7 @@ PlotHost::PlotHost(QWidget* parent)
   setAttribute(Qt::WA_OpaquePaintEvent);
   buffer_.fill(Qt::black);
   chart_.setInvalidateHost([this] { update(); });
+  chart_.setHostMaximised([this] { return window()->isMaximized(); });
 }
 
 void PlotHost::redraw(const FilterForm& form) {

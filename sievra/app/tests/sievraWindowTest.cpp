@@ -213,6 +213,21 @@ class SievraWindowTest : public QObject {
     QCOMPARE(p.sink.unusedAnswers(), std::size_t{0});
   }
 
+  void openingAnotherTypeDisablesTheFocusedEdgeWithoutAChange() {
+    Program p;
+    p.frame.show();
+    QVERIFY(QTest::qWaitForWindowActive(&p.frame));
+    p.control<QRadioButton>(BandPassButton)->click();
+    p.edit(CornerHighEdit)->setFocus();
+    QVERIFY(p.edit(CornerHighEdit)->hasFocus());
+    p.document.setModified(false);
+    int recomputes = p.view().form().recomputeCount();
+    QVERIFY(p.view().openFile(fixture("default.kw2")));
+    QVERIFY(!p.edit(CornerHighEdit)->isEnabled());
+    QCOMPARE(p.view().form().recomputeCount(), recomputes + 1);
+    QVERIFY(!p.document.isModified());
+  }
+
   void closingAsksToSave() {
     Program p;
     p.frame.show();

@@ -77,6 +77,8 @@ class CKW20View : public QWidget {
   void readControls();
   // Writes the form's state into every control and redraws the plot.
   void updateFromForm();
+  // The edges the filter type uses, with their labels and units.
+  void enableParameterFields();
   void changed();
   void plotMouseMoved(QPoint position, bool leftButton);
   void runIPmodules();
@@ -88,6 +90,7 @@ class CKW20View : public QWidget {
   std::map<int, QWidget*> controls_;
   std::map<int, QLineEdit*> parameterEdits_;
   QPushButton* ipmodulesButton_ = nullptr;
+  bool updating_ = false;
 };
 
 }  // namespace sievra
