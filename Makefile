@@ -27,7 +27,7 @@ run: build
 	cd $(BUILD_DIR)/run/Quor && ../../bin/quor
 
 run-sievra: build
-	cd $(BUILD_DIR)/run && ../bin/sievra
+	cd $(BUILD_DIR)/run/Filters && ../../bin/sievra
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)

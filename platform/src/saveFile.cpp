@@ -32,7 +32,9 @@ const char* stepName(SaveStep step) {
   return "save";
 }
 
-bool fail(SaveStep step, int error, const std::string& path, std::string* errorText) {
+bool fail(SaveStep step, int error, const std::string& path, std::string* errorText,
+          SaveStep* failedStep) {
+  if (failedStep) *failedStep = step;
   if (errorText) {
     *errorText = std::string("cannot ") + stepName(step) + " " + path + ": " +
                  std::strerror(error ? error : EIO);
@@ -51,24 +53,25 @@ mode_t modeFor(const std::string& path) {
 
 }  // namespace
 
-bool saveFile(const std::string& path, std::string_view contents, std::string* errorText) {
+bool saveFile(const std::string& path, std::string_view contents, std::string* errorText,
+              SaveStep* failedStep) {
   std::vector<char> temp(path.begin(), path.end());
   const char suffix[] = ".saveXXXXXX";
   temp.insert(temp.end(), suffix, suffix + sizeof suffix);
   int fd = injected(SaveStep::Open) ? (errno = EIO, -1) : ::mkstemp(temp.data());
-  if (fd < 0) return fail(SaveStep::Open, errno, path, errorText);
+  if (fd < 0) return fail(SaveStep::Open, errno, path, errorText, failedStep);
   const std::string tempPath(temp.data());
   std::FILE* file = ::fdopen(fd, "wb");
   if (!file) {
     int error = errno;
     ::close(fd);
     ::unlink(tempPath.c_str());
-    return fail(SaveStep::Open, error, path, errorText);
+    return fail(SaveStep::Open, error, path, errorText, failedStep);
   }
   auto abandon = [&](SaveStep step, int error) {
     if (file) std::fclose(file);
     ::unlink(tempPath.c_str());
-    return fail(step, error, path, errorText);
+    return fail(step, error, path, errorText, failedStep);
   };
   errno = 0;
   if (injected(SaveStep::Write) ||

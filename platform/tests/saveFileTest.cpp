@@ -94,6 +94,26 @@ TEST(SaveFile, FailureAtEachStepLeavesTheOldFileAndNoTemporaryFile) {
   }
 }
 
+TEST(SaveFile, ReportsTheStepThatFailed) {
+  for (SaveStep step : Steps) {
+    SCOPED_TRACE(static_cast<int>(step));
+    TempDir dir;
+    SaveStep failed = step == SaveStep::Open ? SaveStep::Rename : SaveStep::Open;
+    {
+      ScopedSaveFailure failure(step);
+      EXPECT_FALSE(saveFile(dir.file("a.txt"), "x", nullptr, &failed));
+    }
+    EXPECT_EQ(failed, step);
+  }
+  TempDir dir;
+  SaveStep failed = SaveStep::Rename;
+  EXPECT_FALSE(saveFile(dir.file("missing/a.txt"), "x", nullptr, &failed));
+  EXPECT_EQ(failed, SaveStep::Open);
+  // A success leaves the caller's value alone.
+  EXPECT_TRUE(saveFile(dir.file("a.txt"), "x", nullptr, &failed));
+  EXPECT_EQ(failed, SaveStep::Open);
+}
+
 TEST(SaveFile, FailureAtEachStepCreatesNoNewFile) {
   for (SaveStep step : Steps) {
     SCOPED_TRACE(static_cast<int>(step));

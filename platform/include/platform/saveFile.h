@@ -10,8 +10,11 @@ namespace platform {
 
 enum class SaveStep { Open, Write, Flush, Close, Rename };
 
-// errorText, when given, receives a description of the failure (the step and strerror text).
-bool saveFile(const std::string& path, std::string_view contents, std::string* errorText = nullptr);
+// errorText, when given, receives a description of the failure (the step and strerror text);
+// failedStep, when given, the step that failed, since callers tell the user differently whether
+// the file could not be created at all or broke off later.
+bool saveFile(const std::string& path, std::string_view contents, std::string* errorText = nullptr,
+              SaveStep* failedStep = nullptr);
 
 // Test seam: makes the given step of every save fail while the object lives.
 class ScopedSaveFailure {

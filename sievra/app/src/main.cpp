@@ -1,13 +1,7 @@
-#include <QApplication>
-
-#include "platform/qt/startup.h"
-#include "sievra/app/SievraMainWindow.h"
+#include "sievra/app/CKW20App.h"
 
 int main(int argc, char* argv[]) {
-  QApplication app(argc, argv);
-  platform::qt::startUp();
-  sievra::SievraMainWindow window;
-  platform::qt::setMainWindow(&window);
-  window.show();
+  sievra::CKW20App app(argc, argv);
+  if (!app.initInstance()) return 1;
   return app.exec();
 }

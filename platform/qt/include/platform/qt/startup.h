@@ -1,7 +1,7 @@
 #pragma once
 // The call both programs make right after constructing their QApplication: numbers go back to the
 // C locale (Qt set the process locale from the environment, which would turn "3.5" into "3,5" in
-// every printf and scanf), and message boxes go to Qt.
+// every printf and scanf), and message boxes and file dialogs go to Qt.
 
 #include <cstdint>
 

@@ -1,0 +1,40 @@
+#include "sievra/app/PlotHost.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "sievra/chart/responsePlot.h"
+
+namespace sievra {
+
+PlotHost::PlotHost(QWidget* parent)
+    : QWidget(parent), buffer_(Width, Height, QImage::Format_RGB32), chart_(QSize(Width, Height)) {
+  setFixedSize(Width, Height);
+  setMouseTracking(true);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  buffer_.fill(Qt::black);
+  chart_.setInvalidateHost([this] { update(); });
+  chart_.setHostMaximised([this] { return window()->isMaximized(); });
+}
+
+void PlotHost::redraw(const FilterForm& form) {
+  buffer_.fill(Qt::black);
+  {
+    QPainter painter(&buffer_);
+    CChart::DrawingPass pass(chart_, painter);
+    drawResponsePlot(chart_, form, false);
+  }
+  update();
+}
+
+void PlotHost::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  painter.drawImage(event->rect(), buffer_, event->rect());
+}
+
+void PlotHost::mouseMoveEvent(QMouseEvent* event) {
+  emit mouseMoved(event->position().toPoint(), (event->buttons() & Qt::LeftButton) != 0);
+  QWidget::mouseMoveEvent(event);
+}
+
+}  // namespace sievra

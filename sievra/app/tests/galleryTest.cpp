@@ -1,0 +1,56 @@
+// Writes pictures of the window for people to look at: the default low pass, the band-pass
+// elliptic design with its phase, and a form with a marked field.
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QtTest>
+
+#include "platform/testing/offscreenTestMain.h"
+#include "sievra/app/CKW20Doc.h"
+#include "sievra/app/CKW20View.h"
+#include "sievra/app/CMainFrame.h"
+
+namespace sievra {
+namespace {
+
+void save(QWidget& window, const char* name) {
+  QDir().mkpath(QStringLiteral(GALLERY_DIR));
+  QString path = QStringLiteral(GALLERY_DIR "/%1.png").arg(QString::fromLatin1(name));
+  QVERIFY(window.grab().save(path));
+  QVERIFY(QFileInfo(path).size() > 0);
+}
+
+class GalleryTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void pictures() {
+    CKW20Doc document;
+    CMainFrame frame(document);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    save(frame, "default");
+
+    CKW20View& view = frame.view();
+    qobject_cast<QRadioButton*>(view.control(BandPassButton))->click();
+    qobject_cast<QRadioButton*>(view.control(EllipticButton))->click();
+    qobject_cast<QCheckBox*>(view.control(PhaseDegreesBox))->click();
+    save(frame, "bandpass_elliptic");
+
+    auto* ripple = qobject_cast<QLineEdit*>(view.control(RippleEdit));
+    ripple->setText(QStringLiteral("0"));
+    QFocusEvent focusOut(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(ripple, &focusOut);
+    QVERIFY(!view.form().designValid());
+    save(frame, "marked");
+    document.setModified(false);
+  }
+};
+
+}  // namespace
+}  // namespace sievra
+
+OFFSCREEN_QTEST_MAIN(sievra::GalleryTest)
+#include "galleryTest.moc"
