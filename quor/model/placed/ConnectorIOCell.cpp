@@ -1,0 +1,108 @@
+#include "quor/model/placed/ConnectorIOCell.h"
+
+#include "quor/model/canvas/CCanvas.h"
+
+namespace quor {
+namespace {
+
+// Where the items sit, as offsets from the cell's position in the units boxes are given in
+// (before aspect correction): x = xWidth * width, y = yWidth * width + yHeight * height. An item
+// is a square of half the width. On a left or right side three items stacked would reach into the
+// next cell, so they stand in a row into the chip, the click area next to the body; above or below
+// the body the connectors flank the click area. The gap below a top cell (above a bottom one) is
+// kept small: its items end just above (below) the items of the corner's left and right cells.
+// Right mirrors left, bottom mirrors top.
+struct ItemPlace {
+  float xWidth;
+  float yWidth;
+  float yHeight;
+};
+constexpr float ItemHalf = 0.25f;
+constexpr float Step = 0.5f + 0.1f;                    // item side and the gap between items
+constexpr float Beside = 0.5f + 1.0f / 15 + ItemHalf;  // body half, gap, item half
+constexpr float Below = 1.0f / 30 + ItemHalf;          // gap and item half, below the body's half
+constexpr ItemPlace ItemPlaces[4][3] = {
+    // left
+    {{Beside + Step, 0.0f, 0.0f}, {Beside + 2 * Step, 0.0f, 0.0f}, {Beside, 0.0f, 0.0f}},
+    // bottom
+    {{-Step, -Below, -0.5f}, {Step, -Below, -0.5f}, {0.0f, -Below, -0.5f}},
+    // right
+    {{-(Beside + Step), 0.0f, 0.0f}, {-(Beside + 2 * Step), 0.0f, 0.0f}, {-Beside, 0.0f, 0.0f}},
+    // top
+    {{-Step, Below, 0.5f}, {Step, Below, 0.5f}, {0.0f, Below, 0.5f}},
+};
+
+constexpr std::int32_t ConnectorTag = 1;
+constexpr std::int32_t ElementTag = 0;
+
+}  // namespace
+
+ConnectorIOCell::ConnectorIOCell(CCanvas& canvas, int orientation)
+    : IOCellBase(canvas),
+      items_{DrawItem(canvas), DrawItem(canvas), DrawItem(canvas)},
+      orientation_(orientation) {
+  setPosition(50.0f, 50.0f);
+  items_[0].setTag(ConnectorTag);
+  items_[1].setTag(ConnectorTag);
+  items_[ElementItem].setTag(ElementTag);
+}
+
+void ConnectorIOCell::draw() {
+  CCanvas& c = canvas();
+  const int rop = c.setROP(rop2::CopyPen);
+  c.setPenColor(outline_.r, outline_.g, outline_.b);
+  c.setBrushColor(fill_.r, fill_.g, fill_.b);
+  if (height_ == 0.0f) {
+    bodyRect_ = c.drawSquare(2, getX(), getY(), width_);
+  } else {
+    bodyRect_ = c.drawCenteredBox(2, getX(), getY(), width_, height_);
+    const int side = orientation_ >= 0 && orientation_ <= 3 ? orientation_ : IOCellLeft;
+    for (int i = 0; i < 3; ++i) {
+      const ItemPlace& place = ItemPlaces[side][i];
+      const WorldSize d =
+          c.aspectCorrect(place.xWidth * width_, place.yWidth * width_ + place.yHeight * height_);
+      items_[i].setSize(width_ * 0.5f);
+      items_[i].setPosition(getX() + d.width, getY() + d.height);
+    }
+    drawPins(0);
+    rectA_ = items_[ElementItem].draw();
+  }
+  drawName();
+  c.setROP(rop);
+}
+
+void ConnectorIOCell::drawPins(int mode) {
+  if (height_ == 0.0f) return;
+  for (int pin = 0; pin < 2; ++pin) {
+    const Colour colour = pinColour(pin, mode);
+    items_[pin].setFillColour(colour.r, colour.g, colour.b);
+    pinRects_[pin] = items_[pin].draw();
+  }
+}
+
+DrawItem* ConnectorIOCell::hitTestItem(int x, int y) {
+  DrawItem& item = items_[ElementItem];
+  if (item.hitTest(x, y) == nullptr) return nullptr;
+  item.setFillColour(0, 0, 255);
+  item.draw();
+  return &item;
+}
+
+void ConnectorIOCell::drawName() {
+  if (name_.empty()) return;
+  CCanvas& c = canvas();
+  c.setPenColor(text_.r, text_.g, text_.b);
+  // The glyphs' proportions are the font's; one measurement at size 1 scales them.
+  const WorldRect unit = c.measureStrokeText(1.0f, name_);
+  if (unit.bottom <= 0.0f || unit.right <= 0.0f) return;
+  float size = width_ * 0.5f / static_cast<float>(name_.size()) / unit.bottom;
+  float extent = unit.right * size;
+  const float limit = c.aspectCorrect(width_, 0.0f).width;
+  if (extent > limit) {
+    size *= limit / extent;
+    extent = limit;
+  }
+  c.drawStrokeTextAspect(getX() - extent / 2.0f, getY(), size, name_);
+}
+
+}  // namespace quor
