@@ -234,9 +234,10 @@ void runMacroScript(TransferData& record) {
         continue;
       }
     }
-    NodeRef node;
-    if (!line.tooLong)
-      node = NodeRef::adopt(calculator->parse(std::string(statement).c_str(), nullptr));
+    // A line longer than the reader takes at once is never parsed in pieces.
+    NodeRef node = line.tooLong
+                       ? NodeRef()
+                       : NodeRef::adopt(calculator->parse(std::string(statement).c_str(), nullptr));
     if (!node) {
       warn("Syntax error", platform::formatNumber("Macro script error in file \"%s\"\r\nin line %d",
                                                   path.c_str(), number));

@@ -69,11 +69,11 @@ struct FilterMember {
   std::vector<Line> lines;
 };
 
-double atLeastOne(std::initializer_list<double> gains) { return std::max({std::max(gains), 1.0}); }
+double atLeastOne(std::initializer_list<double> gains) { return std::max(std::max(gains), 1.0); }
 
 const FilterMember& member(int number) {
   static const std::array<FilterMember, 8> members{{
-      // F1: low pass, procedure A.
+      // F1: procedure A, gain G.
       {Procedure::A, true, false, 8e-6, {First}, {1, 1, 1}, 1,
        {{0, 1, Code::None, Code::GN, Code::GD, Code::None, Code::None, Code::D1},
         {0, 0, Code::QD, Code::C2, Code::None, Code::None, Code::D2}},
@@ -84,7 +84,7 @@ const FilterMember& member(int number) {
          [](const Section& s) {
            return static_cast<double>(s[Code::C2]) * s[Code::GN] / s[Code::GD] / s[Code::QD];
          }}}},
-      // F2: procedure B.
+      // F2: procedure B, gain G1.
       {Procedure::B, true, true, 1e-5, {First}, {1, 1, 1}, 1,
        {{0, 1, Code::None, Code::GN1, Code::T, Code::A, Code::None, Code::D1},
         {0, 0, Code::None, Code::E, Code::None, Code::None, Code::None, Code::D2}},
@@ -94,7 +94,7 @@ const FilterMember& member(int number) {
          [](const Section& s) {
            return static_cast<double>(s[Code::D1]) * s[Code::GN1] / s[Code::T] / s[Code::A];
          }}}},
-      // F3: procedure A with the second gain ratio, fitted with the stage's correction factors.
+      // F3: procedure A, gain K2; K2 and Q are fitted with the stage's correction factors.
       {Procedure::A, false, false, 8e-6, {Third}, {1, 1, 1.072}, 0.9328358208955223,
        {{0, 0, Code::None, Code::GD, Code::None, Code::None, Code::D1},
         {0, 1, Code::QD, Code::K2N, Code::C2, Code::None, Code::D2}},
@@ -103,7 +103,7 @@ const FilterMember& member(int number) {
         {LineKind::InputRange, [](const Section& s) { return atLeastOne({s.gain(Third)}) / s.Q; }},
         {LineKind::CornerGain,
          [](const Section& s) { return s[Code::K2N] * s.Q / s[Code::D2]; }}}},
-      // F4: procedure B.
+      // F4: procedure B, gain K.
       {Procedure::B, true, true, 8e-6, {Third}, {1, 1, 1}, 1,
        {{0, 0, Code::None, Code::T, Code::A, Code::None, Code::None, Code::D1},
         {0, 1, Code::None, Code::KN, Code::E, Code::None, Code::None, Code::D2}},
@@ -111,7 +111,7 @@ const FilterMember& member(int number) {
         {LineKind::InputRange, [](const Section& s) { return s.Q * s.gain(Third); }},
         {LineKind::CornerGain,
          [](const Section& s) { return s[Code::KN] * s.Q / s[Code::D2]; }}}},
-      // F5: band pass, procedure A.
+      // F5: procedure A, gain K1.
       {Procedure::A, true, false, 8e-6, {Second}, {1, 1, 1}, 1,
        {{0, 0, Code::None, Code::HalfGD, Code::None, Code::None, Code::None, Code::D1},
         {0, 1, Code::QD, Code::K1N, Code::C2, Code::None, Code::D2}},
@@ -120,7 +120,7 @@ const FilterMember& member(int number) {
         {LineKind::InputRange,
          [](const Section& s) { return atLeastOne({s.gain(Second)}) / s.Q; }},
         {LineKind::BandWidth, [](const Section& s) { return s.frequencyKHz / s.Q; }}}},
-      // F6: procedure B.
+      // F6: procedure B, gain G2.
       {Procedure::B, true, true, 4e-6, {Second}, {1, 1, 1}, 1,
        {{0, 1, Code::None, Code::GN2, Code::T, Code::A, Code::None, Code::D1},
         {0, 0, Code::None, Code::E, Code::None, Code::None, Code::None, Code::D2}},
@@ -128,7 +128,7 @@ const FilterMember& member(int number) {
         {LineKind::DcError},
         {LineKind::InputRange, [](const Section& s) { return s.Q * s.gain(Second); }},
         {LineKind::BandWidth, [](const Section& s) { return s.frequencyKHz / s.Q; }}}},
-      // F7: notch over three cells, procedure A.
+      // F7: procedure A, gains G and K2, over three cells.
       {Procedure::A, true, false, 1e-5, {First, Third}, {1, 1, 1}, 1,
        {{0, 0},
         {0, 1, Code::None, Code::GD, Code::GN, Code::None, Code::None, Code::D1},
@@ -144,7 +144,7 @@ const FilterMember& member(int number) {
                   s.Q;
          }},
         {LineKind::Notch}}},
-      // F8: notch over three cells, procedure B.
+      // F8: procedure B, gains G1 and K, over three cells.
       {Procedure::B, true, true, 4e-6, {First, Third}, {1, 1, 1}, 1,
        {{0, 0},
         {1, 1, Code::None, Code::GN1, Code::T, Code::A, Code::None, Code::D1},
