@@ -1,8 +1,9 @@
 # Copies the data sources into the run layout:
 #   cmake -DSOURCE=<data dir> -DDESTINATION=<run dir> -P CopyLayout.cmake
-# Every folder is created; README.md files (and the CMakeLists.txt of data/ itself) stay behind; a file is copied only when it is missing or
-# its source is newer; Quor/quordata/quor.ini is copied only when missing, because the designer
-# rewrites it at exit and those settings must survive a rebuild.
+# Every folder is created; README.md files, the CMakeLists.txt of data/ itself and the top-level
+# chipdata/ folder (the sources of tables the build compiles) stay behind; a file is copied only
+# when it is missing or its source is newer; Quor/quordata/quor.ini is copied only when missing,
+# because the designer rewrites it at exit and those settings must survive a rebuild.
 
 if(NOT DEFINED SOURCE OR NOT DEFINED DESTINATION)
   message(FATAL_ERROR "CopyLayout.cmake needs -DSOURCE=... and -DDESTINATION=...")
@@ -14,6 +15,9 @@ endif()
 file(MAKE_DIRECTORY "${DESTINATION}")
 file(GLOB_RECURSE entries LIST_DIRECTORIES true RELATIVE "${SOURCE}" "${SOURCE}/*")
 foreach(rel IN LISTS entries)
+  if(rel STREQUAL "chipdata" OR rel MATCHES "^chipdata/")
+    continue()
+  endif()
   set(src "${SOURCE}/${rel}")
   set(dst "${DESTINATION}/${rel}")
   if(IS_DIRECTORY "${src}")

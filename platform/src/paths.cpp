@@ -66,8 +66,9 @@ std::string fromWindowsPath(std::string_view path) {
 }
 
 std::optional<std::string> findPath(std::string_view root, std::string_view relative) {
-  std::string current(root);
   std::string rel = fromWindowsPath(relative);
+  // With no root, an absolute path starts at the file system's root, not at the current folder.
+  std::string current(root.empty() && rel.starts_with('/') ? std::string_view("/") : root);
   std::size_t pos = 0;
   while (pos <= rel.size()) {
     std::size_t end = rel.find('/', pos);

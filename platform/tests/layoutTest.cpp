@@ -48,6 +48,9 @@ class CopyLayoutTest : public ::testing::Test {
     writeFile(src("libraries/A B/Filter.amm"), "MACRO:\n");
     writeFile(src("libraries/A B/notes.txt"), "notes\n");
     writeFile(src("Circuits/README.md"), "examples\n");
+    // Sources of generated files: compiled by the build, never copied.
+    fs::create_directories(src("chipdata"));
+    writeFile(src("chipdata/G1_ts.txt"), "inputs 1\n");
     // Sources older than anything the copy writes.
     for (const auto& entry : fs::recursive_directory_iterator(source_.path())) {
       if (entry.is_regular_file()) setAge(entry.path().string(), std::chrono::hours(-2));
@@ -77,6 +80,15 @@ TEST_F(CopyLayoutTest, FilesArriveInPlaceAndReadmesStayBehind) {
   EXPECT_TRUE(entries(dst("Quor/chipdata")).empty());
   EXPECT_TRUE(fs::is_directory(dst("Circuits")));
   EXPECT_TRUE(entries(dst("Circuits")).empty());
+}
+
+TEST_F(CopyLayoutTest, TopLevelChipdataSourcesStayBehind) {
+  // A folder of that name anywhere else is data like any other.
+  fs::create_directories(src("libraries/A B/chipdata"));
+  writeFile(src("libraries/A B/chipdata/notes.txt"), "kept\n");
+  ASSERT_TRUE(copy());
+  EXPECT_FALSE(fs::exists(dst("chipdata")));
+  EXPECT_EQ(readFile(dst("libraries/A B/chipdata/notes.txt")), "kept\n");
 }
 
 TEST_F(CopyLayoutTest, CreatesAMissingDestination) {
@@ -143,6 +155,7 @@ TEST(RunLayout, StartDirectoryHoldsQuordataAndChipdataWithLibrariesAndCircuitsBe
   EXPECT_TRUE(fs::is_directory(START_DIR "/../libraries"));
   EXPECT_TRUE(fs::is_directory(START_DIR "/../Circuits"));
   EXPECT_TRUE(fs::is_regular_file(START_DIR "/quordata/quor.ini"));
+  EXPECT_FALSE(fs::exists(RUN_LAYOUT_DIR "/chipdata"));
   for (const auto& entry : fs::recursive_directory_iterator(RUN_LAYOUT_DIR)) {
     EXPECT_NE(entry.path().filename(), "README.md") << entry.path();
     EXPECT_NE(entry.path().filename(), "CMakeLists.txt") << entry.path();

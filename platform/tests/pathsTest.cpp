@@ -104,6 +104,12 @@ TEST_F(FindPathTest, RelativeRootIsTheCurrentDirectory) {
   EXPECT_EQ(findPath("", "CHIPDATA/f01_ts.dat"), "ChipData/F01_TS.dat");
 }
 
+TEST_F(FindPathTest, EmptyRootTakesAnAbsolutePathFromTheTop) {
+  std::string lowered = dir_.path() + "/chipdata/F01_ts.DAT";
+  EXPECT_EQ(findPath("", lowered), dir_.file("ChipData/F01_TS.dat"));
+  EXPECT_EQ(findPath("", dir_.path() + "/missing"), std::nullopt);
+}
+
 TEST(CurrentDirectoryGuard, RestoresAfterAReturn) {
   const std::string before = startDirectory();
   TempDir dir;

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "macroCells.h"
+#include "platform/paths.h"
 #include "ravelin/calculatorInterface.h"
 #include "ravelin/ravelin.h"
 
@@ -189,14 +191,7 @@ const std::vector<std::string> RegisteredNames = [] {
   return names;
 }();
 
-const std::map<std::string, std::string> Aliases{
-    {"macro_C1", "macro_NULL"}, {"macro_C2", "macro_NULL"}, {"macro_C3", "macro_NULL"},
-    {"macro_C4", "macro_NULL"}, {"macro_V1", "macro_NULL"}, {"macro_V2", "macro_NULL"},
-    {"macro_V5", "macro_NULL"}, {"macro_T1", "macro_NULL"}, {"macro_T2", "macro_NULL"},
-    {"macro_M4", "macro_NULL"}, {"macro_R3", "macro_G4"},   {"macro_R4", "macro_G4"},
-    {"macro_M5", "macro_F9"},   {"macro_M8", "macro_F10"},  {"macro_R5", "macro_R1"},
-    {"macro_R6", "macro_R2"},   {"macro_M7", "macro_M6"},   {"macro_M10", "macro_M9"},
-    {"macro_M11", "macro_M9"}};
+const std::map<std::string, std::string>& Aliases = ravelin::testing::macroAliases();
 
 void expectRegistry(const CMacroFunctionList& list) {
   std::vector<std::string> names;
@@ -243,6 +238,57 @@ TEST_F(RavelinLibrary, RunFunctionFillsTheRecord) {
   EXPECT_EQ(record->getCA(), 10);
   EXPECT_EQ(record->getCI(), 50);
   EXPECT_STREQ(record->getValueText(2), "30");
+}
+
+// Everything a calculation leaves in the record, as one comparable text.
+std::string recordText(TransferData& r, unsigned int parameters) {
+  std::string text = std::to_string(r.getFunctionFound()) + " " +
+                     std::to_string(r.getCapacitorsValid()) + " codes";
+  for (int code : {r.getCA(), r.getCB(), r.getCC(), r.getCD(), r.getCI()}) {
+    text += " " + std::to_string(code);
+  }
+  for (unsigned int k = 0; k < parameters; ++k) {
+    text += "|" + std::to_string(r.getParameter(k)) + " " + std::to_string(r.getAdjusted(k)) + " " +
+            r.getValueText(k) + " " + r.getRangeText(k);
+  }
+  for (int k = 0; k < r.getResultCount(); ++k) {
+    text += "|" + std::string(r.getResultLine(static_cast<unsigned int>(k)));
+  }
+  return text;
+}
+
+// Every registered name through the real library: found, usable at a cell of its IPmodule, and a
+// name that forwards gives exactly its target's record.
+TEST_F(RavelinLibrary, EveryNameComputesAndAliasesMatchTheirTargets) {
+  platform::CurrentDirectoryGuard inStart(CONSTANT_START_DIR);
+  ASSERT_TRUE(inStart.changed());
+  auto run = symbol<RunFunctionFunction>("runFunction");
+  std::map<std::string, const ravelin::testing::MacroCells*> byName;
+  for (const auto& m : ravelin::testing::macroCells()) byName[m.name] = &m;
+  std::map<std::string, std::string> texts;
+  for (const std::string& name : RegisteredNames) {
+    auto alias = Aliases.find(name);
+    const auto* m = byName.at(alias != Aliases.end() ? alias->second : name);
+    Record record = newRecord();
+    record->setFunctionName(name.c_str());
+    std::pair<int, int> cell = m->cells.empty() ? std::pair<int, int>{0, 0} : m->cells.back();
+    record->setCell(cell.first, cell.second);
+    record->setParameterCount(static_cast<unsigned int>(m->parameters.size()));
+    for (unsigned int k = 0; k < m->parameters.size(); ++k) {
+      record->setParameter(k, m->parameters[k]);
+      record->setLimitText(k, "limits");
+      record->setRangeText(k, "limits");
+    }
+    record->setClock(1e6);
+    run(*record);
+    EXPECT_EQ(record->getFunctionFound(), 1) << name;
+    EXPECT_EQ(record->getCapacitorsValid(), 1) << name;
+    texts[name] = recordText(*record, static_cast<unsigned int>(m->parameters.size()));
+  }
+  EXPECT_EQ(texts.size(), 52u);
+  for (const auto& [alias, target] : Aliases) EXPECT_EQ(texts[alias], texts[target]) << alias;
+  // R2 is a function of its own that computes as R1.
+  EXPECT_EQ(texts["macro_R2"], texts["macro_R1"]);
 }
 
 }  // namespace

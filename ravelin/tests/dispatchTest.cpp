@@ -191,16 +191,25 @@ TEST_F(RavelinDispatch, ShowBoxFollowsFoundNamesOnly) {
     run(unknown, "macro_nothing", 2, 3, {});
     EXPECT_TRUE(sink.shown().empty());
 
+    // The macro's and the script's own boxes (missing tables, missing script) come first.
+    auto capacitorBoxes = [&sink] {
+      std::vector<platform::MessageBox> boxes;
+      for (const auto& box : sink.shown()) {
+        if (box.caption == "Capacitor values") boxes.push_back(box);
+      }
+      return boxes;
+    };
     TransferDataImpl record;
     run(record, "macro_G2", 2, 3, {});
-    ASSERT_EQ(sink.shown().size(), 1u);
-    EXPECT_EQ(sink.shown()[0].caption, "Capacitor values");
-    EXPECT_EQ(sink.shown()[0].text, "Cell(2,3)\r\nCA = 0\r\nCB = 0\r\nCC = 0\r\nCD = 0\r\nCI = 0");
+    ASSERT_EQ(capacitorBoxes().size(), 1u);
+    EXPECT_EQ(sink.shown().back().caption, "Capacitor values");
+    EXPECT_EQ(capacitorBoxes()[0].text,
+              "Cell(2,3)\r\nCA = 0\r\nCB = 0\r\nCC = 0\r\nCD = 0\r\nCI = 0");
 
     TransferDataImpl script;
     run(script, "filter.amm", 1, 0, {});
-    ASSERT_EQ(sink.shown().size(), 2u);
-    EXPECT_EQ(sink.shown()[1].text.substr(0, 11), "Cell(1,0)\r\n");
+    ASSERT_EQ(capacitorBoxes().size(), 2u);
+    EXPECT_EQ(sink.shown().back().text.substr(0, 11), "Cell(1,0)\r\n");
   });
 }
 
@@ -280,7 +289,7 @@ TEST_F(RavelinDispatch, NoSettingsFileMeansNoBoxesAndNoLibraries) {
   inFreshProcess([] {
     ScopedRecordingSink sink;
     TransferDataImpl record;
-    run(record, "macro_M11", 0, 0, {});
+    run(record, "macro_M4", 0, 0, {});
     EXPECT_EQ(record.getFunctionFound(), 1);
     EXPECT_TRUE(sink.shown().empty());
     EXPECT_FALSE(loaded(TestMacros));

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <ostream>
+#include <utility>
 
 #include "macros/macroHelpers.h"
 #include "transferDataImpl.h"
@@ -61,6 +62,8 @@ TEST(RavelinParameterInRangeText, ShowsTheRangeWithDecimalsByMagnitude) {
   EXPECT_STREQ(record.getRangeText(0), "-45.0000 to 0.50");
   getParameterInRange(record, 0, 0, 250, true);
   EXPECT_STREQ(record.getRangeText(0), "0.0000 to 250");
+  getParameterInRange(record, 0, -1, 0.05, true);
+  EXPECT_STREQ(record.getRangeText(0), "-1.0000 to 0.050");
 }
 
 TEST(RavelinParameterInRangeText, NaNIsFlaggedAndLeftAsItIs) {
@@ -81,6 +84,43 @@ TEST(RavelinMaxClockFrequency, PicksTheUnitByMagnitude) {
   EXPECT_EQ(formatMaxClockFrequency(1e-3), "Max. Clock Freq.:  1.00 kHz");
   EXPECT_EQ(formatMaxClockFrequency(4e-6), "Max. Clock Freq.:  250.00 kHz");
   EXPECT_EQ(formatMaxClockFrequency(5e-10), "Max. Clock Freq.:  2.00 GHz");
+}
+
+TEST(RavelinGainRatio, NearestRatioWithTheLargestDenominator) {
+  struct Case {
+    double gain;
+    int e;
+    int n;
+  };
+  // 0.5 is first met at 128/255 and then exactly at 127/254; gains below 1/255 or above 20 are
+  // moved to those bounds, and the sign does not matter.
+  const Case cases[] = {{0.5, 127, 254}, {3.3, 231, 70}, {0.001, 1, 255},  {1, 255, 255},
+                        {2, 254, 127},   {20, 255, 13},  {-0.4, 102, 255}, {100, 255, 13}};
+  for (const Case& c : cases) {
+    GainRatio ratio = quantizeGainRatio(c.gain);
+    EXPECT_EQ(ratio.numerator, c.e) << c.gain;
+    EXPECT_EQ(ratio.denominator, c.n) << c.gain;
+    EXPECT_EQ(ratio.gain, static_cast<double>(c.e) / c.n) << c.gain;
+  }
+}
+
+TEST(RavelinInputVoltageRange, SpanShrinksWithTheGain) {
+  const std::pair<double, const char*> cases[] = {{1, "Input Voltage Range:  -2.50 to 2.50 V"},
+                                                  {0.5, "Input Voltage Range:  -2.50 to 2.50 V"},
+                                                  {2, "Input Voltage Range:  -1.25 to 1.25 V"},
+                                                  {25, "Input Voltage Range:  -0.10 to 0.10 V"},
+                                                  {50, "Input Voltage Range:  -50 to 50 mV"},
+                                                  {500, "Input Voltage Range:  -5.0 to 5.0 mV"},
+                                                  {5000, "Input Voltage Range:  -0.50 to 0.50 mV"},
+                                                  {-2, "Input Voltage Range:  -1.25 to 1.25 V"}};
+  for (const auto& [gain, text] : cases) EXPECT_EQ(formatInputVoltageRange(gain, ""), text) << gain;
+  EXPECT_EQ(formatInputVoltageRange(2, "1"), "Input 1 Voltage Range:  -1.25 to 1.25 V");
+}
+
+TEST(RavelinCodes, RoundHalfUpIntoOneTo255) {
+  const std::pair<double, int> cases[] = {{0, 1},        {0.49, 1},    {0.5, 1},   {1.5, 2},
+                                          {254.49, 254}, {254.5, 255}, {1e9, 255}, {-3, 1}};
+  for (const auto& [value, code] : cases) EXPECT_EQ(limitCode(value), code) << value;
 }
 
 }  // namespace

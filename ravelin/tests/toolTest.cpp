@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -110,12 +111,73 @@ TEST(RavelinProbeTool, NullMacroClampsTheTemperature) {
                                       "result0=Max. Clock Freq.:  1.00 MHz"}));
 }
 
-TEST(RavelinProbeTool, MacroNotComputedYetIsFoundButInvalid) {
-  Output output = run(Probe + " --function macro_F1 --cell 0 0 --clock 1e6");
-  EXPECT_EQ(output.exitCode, 0);
-  ASSERT_GE(output.lines.size(), 2u);
-  EXPECT_EQ(output.lines[0], "functionFound=1");
-  EXPECT_EQ(output.lines[1], "capacitorsValid=0");
+// G1 and F1 over the constant tables, compared with the output checked in beside the tests.
+TEST(RavelinProbeTool, GoldenRecordsOfAGainStageAndAFilter) {
+  const std::string dir = std::string(" --dir '") + CONSTANT_START_DIR + "'";
+  Output gain = run(Probe + dir +
+                    " --function macro_G1 --cell 0 0 --clock 1e6 --param 1 '0.004 to 20'"
+                    " --param 25 '-45 to 105'");
+  Output filter = run(Probe + dir +
+                      " --function macro_F1 --cell 0 1 --clock 1e6 --param 10 '' --param 1 ''"
+                      " --param 0.7071 '' --param 25 ''");
+  EXPECT_EQ(gain.exitCode, 0);
+  EXPECT_EQ(filter.exitCode, 0);
+  std::vector<std::string> lines = gain.lines;
+  lines.push_back("--");
+  lines.insert(lines.end(), filter.lines.begin(), filter.lines.end());
+  std::ifstream golden(std::string(TEST_SOURCE_DIR) + "/fixtures/probeGolden.txt");
+  std::vector<std::string> expected;
+  for (std::string line; std::getline(golden, line);) expected.push_back(line);
+  EXPECT_EQ(lines, expected);
+}
+
+TEST(RavelinProbeTool, ListsTheRegisteredNames) {
+  Output list = run(Probe + " --list");
+  EXPECT_EQ(list.exitCode, 0);
+  ASSERT_EQ(list.lines.size(), 52u);
+  EXPECT_EQ(list.lines.front(), "macro_NULL");
+  EXPECT_EQ(list.lines.back(), "macro_RawCodes");
+}
+
+TEST(RavelinProbeTool, RunsScriptsOfALibraryBesideTheStartDirectory) {
+  const std::string start = std::string(TEST_SOURCE_DIR) + "/fixtures/scripts/Quor";
+  std::string pattern = (fs::temp_directory_path() / "ravelin-probe-XXXXXX").string();
+  int fd = mkstemp(pattern.data());
+  ASSERT_GE(fd, 0);
+  close(fd);
+  const std::string common = Probe + " --dir '" + start +
+                             "' --library 'Script Tests' --cell 0 0 --clock 1e6"
+                             " --param 2 '0.004 to FcDIV4' 2> " +
+                             pattern;
+  auto stderrText = [&pattern] {
+    std::ifstream in(pattern);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  Output gain = run(common + " --function gain.amm");
+  std::vector<std::string> expected{"functionFound=1",
+                                    "capacitorsValid=1",
+                                    "CA=10",
+                                    "CB=20",
+                                    "CC=254",
+                                    "CD=0",
+                                    "CI=127",
+                                    "parameter0=2",
+                                    "adjusted0=0",
+                                    "range0=0.0040 to 250",
+                                    "value0=2.00",
+                                    "resultCount=2",
+                                    "result0=Gain: 2.00",
+                                    "result1=Clock: 1.000M"};
+  EXPECT_EQ(gain.lines, expected);
+  EXPECT_EQ(stderrText(), "");
+
+  Output broken = run(common + " --function broken.amm");
+  ASSERT_GE(broken.lines.size(), 2u);
+  EXPECT_EQ(broken.lines[1], "capacitorsValid=0");
+  std::string errors = stderrText();
+  EXPECT_NE(errors.find("Syntax error"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("in line 7"), std::string::npos) << errors;
+  fs::remove(pattern);
 }
 
 TEST(RavelinProbeTool, UnknownFunctionAndBadArguments) {

@@ -1,8 +1,16 @@
 // ravelin_probe: runs one calculation through libravelin.so, filling the record the way the
-// designer does, and prints the record afterwards as key=value lines.
+// designer does, and prints the record afterwards as key=value lines in the C locale. Message
+// boxes go to stderr.
 //
-//   ravelin_probe --function NAME [--library L] --cell X Y --clock HZ
-//                 [--param VALUE LIMITTEXT]...
+//   ravelin_probe --function NAME [--library L] [--cell X Y] [--clock HZ] [--dir DIR]
+//                 [--param VALUE LIMITS]...
+//   ravelin_probe --list
+//
+// LIMITS goes into both the limit text and the range text, as the designer sends them. --dir
+// makes DIR current first (the designer's start directory, where chipdata/ and quordata/ are).
+// --list prints the names initFunctions registers, in registration order.
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,13 +35,15 @@ struct Request {
   int cellX = 0;
   int cellY = 0;
   double clock = 0.0;
+  std::string directory;
+  bool list = false;
   std::vector<Parameter> parameters;
 };
 
 [[noreturn]] void usage(const char* problem) {
   std::fprintf(stderr,
-               "ravelin_probe: %s\nusage: ravelin_probe --function NAME [--library L] --cell X Y "
-               "--clock HZ [--param VALUE LIMITTEXT]...\n",
+               "ravelin_probe: %s\nusage: ravelin_probe --function NAME [--library L] [--cell X Y] "
+               "[--clock HZ] [--dir DIR] [--param VALUE LIMITS]...\n       ravelin_probe --list\n",
                problem);
   std::exit(64);
 }
@@ -74,6 +84,11 @@ Request parseArguments(int argc, char** argv) {
     } else if (option == "--clock") {
       need(1);
       request.clock = number(argv[++i]);
+    } else if (option == "--dir") {
+      need(1);
+      request.directory = argv[++i];
+    } else if (option == "--list") {
+      request.list = true;
     } else if (option == "--param") {
       need(2);
       Parameter parameter;
@@ -84,7 +99,7 @@ Request parseArguments(int argc, char** argv) {
       usage(("unknown option " + option).c_str());
     }
   }
-  if (!haveFunction) usage("--function is required");
+  if (!haveFunction && !request.list) usage("--function is required");
   return request;
 }
 
@@ -94,10 +109,29 @@ void print(const char* key, const std::string& value) {
 
 void print(const std::string& key, int value) { std::printf("%s=%d\n", key.c_str(), value); }
 
+// The names a fresh list holds after initFunctions, oldest first.
+int listMacros() {
+  auto init =
+      reinterpret_cast<InitFunctionsFunction>(ravelin::tools::ravelinSymbol("initFunctions"));
+  CMacroFunctionList list;
+  init(list);
+  std::vector<const char*> names;
+  for (const MacroFunctionEntry* entry = list.head(); entry != nullptr; entry = entry->next) {
+    names.push_back(entry->name);
+  }
+  for (auto it = names.rbegin(); it != names.rend(); ++it) std::printf("%s\n", *it);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   Request request = parseArguments(argc, argv);
+  if (!request.directory.empty() && ::chdir(request.directory.c_str()) != 0) {
+    std::fprintf(stderr, "ravelin_probe: cannot change to %s\n", request.directory.c_str());
+    return 66;
+  }
+  if (request.list) return listMacros();
   auto create = reinterpret_cast<CreateTransferDataFunction>(
       ravelin::tools::ravelinSymbol("_Create_TransferData"));
   auto run = reinterpret_cast<RunFunctionFunction>(ravelin::tools::ravelinSymbol("runFunction"));

@@ -20,6 +20,7 @@ std::string fromWindowsPath(std::string_view path);
 
 // Finds `relative` (parts separated by '/' or '\') below `root`: each part exactly when it exists,
 // else its first case-insensitive match in byte order. Returns root joined with the parts found.
+// With an empty root, `relative` may also be an absolute path, every part of it matched so.
 std::optional<std::string> findPath(std::string_view root, std::string_view relative);
 
 // Changes the current directory for its lifetime and restores the previous one on every way out.
