@@ -57,6 +57,27 @@ void setGainCodes(TransferData& record, const GainRatio& ratio) {
   record.setCI(ratio.denominator);
 }
 
+// What a first-order section realised: frequency (kHz) and gain go back into the parameters and
+// their value texts; codes are written only for cell (0, 0).
+struct FirstOrderCodes {
+  int ca, cb, ci;
+};
+
+void writeFirstOrderSection(TransferData& record, double realisedKHz, double realisedGain,
+                            double temperature, FirstOrderCodes codes) {
+  record.setParameter(0, realisedKHz);
+  record.setParameter(1, realisedGain);
+  setValueText(record, 0, 1, realisedKHz);
+  setValueText(record, 1, 3, realisedGain);
+  setValueText(record, 2, 1, temperature);
+  if (atCell(record, 0, 0)) {
+    record.setCapacitorsValid();
+    record.setCA(codes.ca);
+    record.setCB(codes.cb);
+    record.setCI(codes.ci);
+  }
+}
+
 }  // namespace
 
 // First-order section with the frequency set by the integrator's denominator.
@@ -78,19 +99,8 @@ void macro_F9(TransferData& record) {
   const int i = search.kept();
   const int b = limitCode(gain * i);
   const int d = limitCode(fs * i / (TwoPi * fw));
-  const double realisedKHz = fs * std::atan(i / (2.0 * d)) / Pi / 1000;
-  const double realisedGain = ratio(b, i);
-  record.setParameter(0, realisedKHz);
-  record.setParameter(1, realisedGain);
-  setValueText(record, 0, 1, realisedKHz);
-  setValueText(record, 1, 3, realisedGain);
-  setValueText(record, 2, 1, temperature);
-  if (atCell(record, 0, 0)) {
-    record.setCapacitorsValid();
-    record.setCA(i);
-    record.setCB(b);
-    record.setCI(d);
-  }
+  writeFirstOrderSection(record, fs * std::atan(i / (2.0 * d)) / Pi / 1000, ratio(b, i),
+                         temperature, {i, b, d});
   setEstimateLines(record, estimatePerformance("F3", {double(i), double(d), temperature}));
 }
 
@@ -114,19 +124,8 @@ void macro_F10(TransferData& record) {
   const int i = search.kept();
   const int b = limitCode(gain * i);
   const int d = limitCode(TwoPi * fw * i / fs);
-  const double realisedKHz = fs * std::atan(d / (2.0 * i)) / Pi / 1000;
-  const double realisedGain = ratio(b, i);
-  record.setParameter(0, realisedKHz);
-  record.setParameter(1, realisedGain);
-  setValueText(record, 0, 1, realisedKHz);
-  setValueText(record, 1, 3, realisedGain);
-  setValueText(record, 2, 1, temperature);
-  if (atCell(record, 0, 0)) {
-    record.setCapacitorsValid();
-    record.setCA(d);
-    record.setCB(b);
-    record.setCI(i);
-  }
+  writeFirstOrderSection(record, fs * std::atan(d / (2.0 * i)) / Pi / 1000, ratio(b, i),
+                         temperature, {d, b, i});
   setEstimateLines(record, estimateFilledPerformance("F4", {double(d), double(i), temperature}));
 }
 
