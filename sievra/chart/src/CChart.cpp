@@ -512,12 +512,16 @@ void CChart::beginPrint(QPainter& painter) {
   extents_ = area;
   recomputeScales();
   printing_ = true;
+  // A screen pass that is open meanwhile gets its painter back at endPrint.
+  screenPainter_ = painter_;
   borrow(painter, false);
 }
 
 void CChart::endPrint() {
   if (!printing_) return;
   giveBack();
+  painter_ = screenPainter_;
+  screenPainter_ = nullptr;
   printing_ = false;
   extents_ = screenExtents_;
   aspect_ = screenAspect_;

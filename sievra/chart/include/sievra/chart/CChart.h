@@ -238,6 +238,7 @@ class CChart {
   QSize screenExtents_;
   double screenAspect_ = 1.0;
   double screenZoom_ = 1.0;
+  QPainter* screenPainter_ = nullptr;
 
   QPainter* painter_ = nullptr;
   bool stateDirty_ = true;
