@@ -10,6 +10,8 @@
 
 #include "sievra/app/CAboutDlg.h"
 #include "sievra/app/CKW20View.h"
+#include "sievra/app/HelpWindow.h"
+#include "sievra/app/PrintCommands.h"
 
 namespace sievra {
 namespace {
@@ -41,13 +43,29 @@ CMainFrame::CMainFrame(CKW20Doc& document, QWidget* parent)
     : QMainWindow(parent), document_(document) {
   view_ = new CKW20View(document, this);
   setCentralWidget(view_);
+  printing_ = std::make_unique<PrintCommands>(*view_, this);
   buildMenus();
   buildStatusBar();
   connect(&document_, &CKW20Doc::changed, this, &CMainFrame::updateCommands);
   connect(view_, &CKW20View::hooksChanged, this, &CMainFrame::updateCommands);
+  installHooks();
   document_.setModified(false);
   updateCommands();
   resize(sizeHint());
+}
+
+CMainFrame::~CMainFrame() = default;
+
+void CMainFrame::installHooks() {
+  PrintCommands* printing = printing_.get();
+  ViewHooks hooks;
+  hooks.ipmodules = [printing] { printing->showIPmoduleList(); };
+  hooks.print = [printing] { printing->print(); };
+  hooks.printDirect = [printing] { printing->printDirect(); };
+  hooks.printPreview = [printing] { printing->printPreview(); };
+  hooks.printSetup = [printing] { printing->printSetup(); };
+  hooks.helpTopics = [this] { helpTopics(); };
+  view_->setHooks(std::move(hooks));
 }
 
 QAction* CMainFrame::action(const QString& name) const {
@@ -169,6 +187,13 @@ void CMainFrame::updateCommands() {
   action(PrintPreviewAction)->setEnabled(hooks.printPreview != nullptr);
   action(PrintSetupAction)->setEnabled(hooks.printSetup != nullptr);
   action(HelpTopicsAction)->setEnabled(hooks.helpTopics != nullptr);
+}
+
+void CMainFrame::helpTopics() {
+  if (!help_) help_ = new HelpWindow(this);
+  help_->show();
+  help_->raise();
+  help_->activateWindow();
 }
 
 void CMainFrame::about() {

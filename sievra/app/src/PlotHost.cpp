@@ -14,7 +14,8 @@ PlotHost::PlotHost(QWidget* parent)
   setAttribute(Qt::WA_OpaquePaintEvent);
   buffer_.fill(Qt::black);
   chart_.setInvalidateHost([this] { update(); });
-  chart_.setHostMaximised([this] { return window()->isMaximized(); });
+  // The chart asks about the plot frame's parent, the form, which is never maximised itself.
+  chart_.setHostMaximised([this] { return parentWidget() && parentWidget()->isMaximized(); });
 }
 
 void PlotHost::redraw(const FilterForm& form) {

@@ -97,15 +97,16 @@ class SievraWindowTest : public QObject {
     QCOMPARE(p.edit(PolesFirst)->text(), QString::fromStdString(p.view().form().polesText(0)));
     QVERIFY(p.control<QRadioButton>(LowPassButton)->isChecked());
     QVERIFY(p.control<QCheckBox>(AmplitudeDbBox)->isChecked());
-    // No hook for the module list yet: the button waits for it.
-    QVERIFY(!p.control<QPushButton>(IPmodulesButton)->isEnabled());
+    // The window installs the module list: a valid design has its button on.
+    QVERIFY(p.control<QPushButton>(IPmodulesButton)->isEnabled());
     for (const char* name : {"CAP", "NUM", "SCRL"}) {
       auto* label = p.frame.statusBar()->findChild<QLabel*>(QString::fromLatin1(name));
       QVERIFY(label && !label->isEnabled());
     }
-    for (const char* name :
-         {"Save", "SaveAs", "RecentFile", "Print", "PrintPreview", "PrintSetup", "HelpTopics"})
+    for (const char* name : {"Save", "SaveAs", "RecentFile"})
       QVERIFY2(!p.frame.action(QString::fromLatin1(name))->isEnabled(), name);
+    for (const char* name : {"Print", "PrintPreview", "PrintSetup", "HelpTopics"})
+      QVERIFY2(p.frame.action(QString::fromLatin1(name))->isEnabled(), name);
     QCOMPARE(p.frame.action("New")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
     QCOMPARE(p.frame.action("Print")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
     QStringList toolbar;

@@ -2,11 +2,17 @@
 
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QScreen>
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cmath>
+
+#include "platform/messages.h"
+#include "platform/numbers.h"
+#include "strokeGlyphs.h"
 
 namespace sievra {
 namespace {
@@ -45,6 +51,34 @@ QPainter::CompositionMode compositionFor(int drawMode) {
       return QPainter::RasterOp_SetDestination;
   }
   return QPainter::CompositionMode_SourceOver;
+}
+
+// How a bitmap is laid onto the device in each drawing mode: the raster operation that goes with
+// the mode, copy for those without one.
+QPainter::CompositionMode rasterOperationFor(int drawMode) {
+  switch (drawMode) {
+    case 1:
+      return QPainter::RasterOp_ClearDestination;  // BLACKNESS
+    case 2:
+      return QPainter::RasterOp_NotSourceAndNotDestination;  // NOTSRCERASE
+    case 4:
+      return QPainter::RasterOp_NotSource;  // NOTSRCCOPY
+    case 5:
+      return QPainter::RasterOp_SourceAndNotDestination;  // SRCERASE
+    case 6:
+      return QPainter::RasterOp_NotDestination;  // DSTINVERT
+    case 7:
+      return QPainter::RasterOp_SourceXorDestination;  // SRCINVERT
+    case 9:
+      return QPainter::RasterOp_SourceAndDestination;  // SRCAND
+    case 12:
+      return QPainter::RasterOp_NotSourceOrDestination;  // MERGEPAINT
+    case 15:
+      return QPainter::RasterOp_SourceOrDestination;  // SRCPAINT
+    case 16:
+      return QPainter::RasterOp_SetDestination;  // WHITENESS
+  }
+  return QPainter::CompositionMode_SourceOver;  // SRCCOPY
 }
 
 Qt::PenStyle penStyleFor(int style) {
@@ -101,6 +135,7 @@ CChartPoint::CChartPoint(double x, double y)
     : x(x), y(y), ix(roundToDevice(x)), iy(roundToDevice(y)) {}
 
 CChart::CChart(QSize hostSize) : extents_(hostSize), clip_(QPoint(0, 0), hostSize) {
+  if (hostSize.width() > 0) aspect_ = static_cast<double>(hostSize.height()) / hostSize.width();
   selectPen(PenSolid, 1, White);
   selectBrush(BrushSolid, Black);
   int screenWidth = 0;
@@ -120,17 +155,25 @@ CChart::CChart(QSize hostSize) : extents_(hostSize), clip_(QPoint(0, 0), hostSiz
 }
 
 CChart::DrawingPass::DrawingPass(CChart& chart, QPainter& painter) : chart_(chart) {
+  chart.borrow(painter, true);
+}
+
+CChart::DrawingPass::~DrawingPass() { chart_.giveBack(); }
+
+void CChart::borrow(QPainter& painter, bool clip) {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.setRenderHint(QPainter::TextAntialiasing, false);
-  painter.setClipRect(chart.clip_);
-  chart.painter_ = &painter;
-  chart.stateDirty_ = true;
+  // The host's rectangle bounds the screen; paper has its own edges.
+  if (clip && !printing_) painter.setClipRect(clip_);
+  painter_ = &painter;
+  stateDirty_ = true;
 }
 
-CChart::DrawingPass::~DrawingPass() {
-  chart_.painter_->restore();
-  chart_.painter_ = nullptr;
+void CChart::giveBack() {
+  if (!painter_) return;
+  painter_->restore();
+  painter_ = nullptr;
 }
 
 void CChart::recomputeScales() {
@@ -253,14 +296,33 @@ LogBrush CChart::selectBrush(int style, ColorRef color, int hatch) {
   return previous;
 }
 
+QColor CChart::penColor() const {
+  ColorRef color = logPen_.color & 0xFFFFFF;
+  if (printing_) {
+    if (color == White || color == Yellow) return Qt::black;
+    if (color == Black) return Qt::white;
+  }
+  return toQColor(color);
+}
+
+QColor CChart::brushColor() const {
+  ColorRef color = logBrush_.color & 0xFFFFFF;
+  if (printing_ && color == Black) return Qt::white;
+  return toQColor(color);
+}
+
 void CChart::applyState() {
   if (!painter_ || !stateDirty_) return;
-  painter_->setCompositionMode(compositionFor(drawMode_));
+  painter_->setCompositionMode(compositionFor(effectiveDrawMode()));
   painter_->setBackgroundMode(backgroundMode_ == Transparent ? Qt::TransparentMode
                                                              : Qt::OpaqueMode);
-  painter_->setBackground(QBrush(toQColor(backgroundColor_)));
-  painter_->setPen(pen_);
-  painter_->setBrush(brush_);
+  painter_->setBackground(QBrush(printing_ ? QColor(Qt::white) : toQColor(backgroundColor_)));
+  QPen pen = pen_;
+  pen.setColor(penColor());
+  painter_->setPen(pen);
+  QBrush brush = brush_;
+  if (brush.style() != Qt::NoBrush) brush.setColor(brushColor());
+  painter_->setBrush(brush);
   painter_->setFont(font_);
   stateDirty_ = false;
 }
@@ -304,18 +366,28 @@ QRect CChart::drawRectangle(CChartRange& range, int mode) {
   bool meets = right >= 0 && bottom >= 0 && left <= extents_.width() && top <= extents_.height();
   if (painter_ && meets && mode >= 2 && mode <= 4) {
     applyState();
-    if (mode >= 3) painter_->fillRect(area, brush_);
+    if (mode >= 3) painter_->fillRect(area, painter_->brush());
     if (mode != 3 && area.width() > 0 && area.height() > 0) {
+      QBrush brush = painter_->brush();
       painter_->setBrush(Qt::NoBrush);
       painter_->drawRect(QRect(left, top, area.width() - 1, area.height() - 1));
-      painter_->setBrush(brush_);
+      painter_->setBrush(brush);
     }
   }
   return range.device;
 }
 
-QRect CChart::drawText(const CChartPoint& at, const std::string& text, double sizeFactor,
-                       bool transparent) {
+CChartRange CChart::drawText(const CChartPoint& at, const std::string& text, int mode,
+                             double sizeFactor, bool transparent) {
+  CChartRange range = mode == StrokeText ? drawStrokeText(at, text, sizeFactor)
+                                         : drawFontText(at, QString::fromStdString(text), mode,
+                                                        sizeFactor, transparent);
+  if (textLog_) textLog_->push_back({at, text});
+  return range;
+}
+
+CChartRange CChart::drawFontText(const CChartPoint& at, const QString& text, int mode,
+                                 double sizeFactor, bool transparent) {
   int height = sizeFactor == 0.0 ? defaultFontHeight_
                                  : roundToDevice(sizeFactor * defaultFontHeight_ * zoom_);
   LogFont textFont = logFont_;
@@ -327,21 +399,187 @@ QRect CChart::drawText(const CChartPoint& at, const std::string& text, double si
     ++fontCreations_;
   }
   QFontMetrics metrics(textFont_);
-  QString qtext = QString::fromStdString(text);
   QPoint p = mapToDevice(at);
-  QRect rect(p.x(), p.y() - metrics.height() / 2, metrics.horizontalAdvance(qtext),
+  QRect rect(p.x(), p.y() - metrics.height() / 2, metrics.horizontalAdvance(text),
              metrics.height());
-  if (painter_) {
+  if (painter_ && mode == BitmapText) {
+    if (!rect.isEmpty()) layBitmapText(rect, text, transparent);
+  } else if (painter_) {
     applyState();
     painter_->setFont(textFont_);
-    painter_->setPen(toQColor(logPen_.color));
+    painter_->setPen(penColor());
     painter_->setBackgroundMode(transparent ? Qt::TransparentMode : Qt::OpaqueMode);
-    painter_->setBackground(QBrush(toQColor(logBrush_.color)));
-    painter_->drawText(rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, qtext);
+    painter_->setBackground(QBrush(brushColor()));
+    painter_->drawText(rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
     stateDirty_ = true;
   }
-  if (textLog_) textLog_->push_back({at, text});
-  return rect;
+  CChartRange range(mapToWorld(rect.left(), rect.top()),
+                    mapToWorld(rect.left() + rect.width(), rect.top() + rect.height()));
+  range.device = rect;
+  return range;
+}
+
+void CChart::layBitmapText(const QRect& rect, const QString& text, bool transparent) {
+  auto paintText = [&](QImage& image, const QColor& background, const QColor& ink) {
+    image.fill(background);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    painter.setFont(textFont_);
+    painter.setPen(ink);
+    painter.drawText(image.rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+  };
+  applyState();
+  QImage glyphs(rect.size(), QImage::Format_RGB32);
+  if (!transparent) {
+    paintText(glyphs, brushColor(), penColor());
+    painter_->setCompositionMode(rasterOperationFor(effectiveDrawMode()));
+    painter_->drawImage(rect.topLeft(), glyphs);
+  } else {
+    // The mask clears the glyphs' pixels and leaves the rest; the glyphs on black then or in.
+    QImage mask(rect.size(), QImage::Format_RGB32);
+    paintText(mask, Qt::white, Qt::black);
+    paintText(glyphs, Qt::black, penColor());
+    QPaintEngine* engine = painter_->paintEngine();
+    if (engine && engine->hasFeature(QPaintEngine::RasterOpModes)) {
+      painter_->setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+      painter_->drawImage(rect.topLeft(), mask);
+      painter_->setCompositionMode(QPainter::RasterOp_SourceOrDestination);
+      painter_->drawImage(rect.topLeft(), glyphs);
+    } else {
+      // Paper knows no raster operations: the glyphs alone, with the mask as their alpha.
+      QImage overlay = glyphs.convertToFormat(QImage::Format_ARGB32);
+      for (int y = 0; y < overlay.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(overlay.scanLine(y));
+        const auto* maskLine = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
+        for (int x = 0; x < overlay.width(); ++x)
+          if ((maskLine[x] & 0xFFFFFF) != 0) line[x] = 0;
+      }
+      painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
+      painter_->drawImage(rect.topLeft(), overlay);
+    }
+  }
+  stateDirty_ = true;
+}
+
+CChartRange CChart::drawStrokeText(const CChartPoint& at, const std::string& text,
+                                   double sizeFactor) {
+  const double size = (sizeFactor == 0.0 ? 1.0 : sizeFactor) * 0.45;
+  const double unitX = 0.075 * size;
+  // A world unit is longer across than down on a wide host; the glyphs keep their shape.
+  const double unitY = scaleY_ > 0.0 ? unitX * scaleX_ / scaleY_ : unitX;
+  double x = at.x;
+  double top = at.y;
+  double bottom = at.y;
+  for (int code : strokeGlyphCodes(text)) {
+    StrokeGlyph glyph = strokeGlyph(code);
+    bool penUp = true;
+    for (std::size_t w = 0; w + 1 < glyph.points.size(); w += 2) {
+      std::int32_t gx = glyph.points[w];
+      std::int32_t gy = glyph.points[w + 1];
+      if (gx == StrokePenUp) {
+        penUp = true;
+        continue;
+      }
+      CChartPoint point(x + (gx - glyph.left) * unitX, at.y + gy * unitY);
+      top = std::min(top, point.y);
+      bottom = std::max(bottom, point.y);
+      if (penUp)
+        moveTo(point);
+      else
+        lineTo(point);
+      penUp = false;
+    }
+    x += std::max(static_cast<double>(glyph.right - glyph.left), 0.01) * unitX;
+  }
+  CChartRange range(CChartPoint(at.x, top), CChartPoint(x, bottom));
+  range.device = QRect(mapToDevice(range.start), mapToDevice(range.end)).normalized();
+  return range;
+}
+
+void CChart::beginPrint(QPainter& painter) {
+  screenExtents_ = extents_;
+  screenAspect_ = aspect_;
+  screenZoom_ = zoom_;
+  // The bitmap's area cut to the host's shape, so that the plot keeps its proportions on paper.
+  QSize area = dibSize_;
+  if (aspect_ > 0.0) {
+    if (area.height() > area.width() * aspect_)
+      area.setHeight(roundToDevice(area.width() * aspect_));
+    else
+      area.setWidth(roundToDevice(area.height() / aspect_));
+  }
+  if (extents_.width() > 0) zoom_ *= static_cast<double>(area.width()) / extents_.width();
+  extents_ = area;
+  recomputeScales();
+  printing_ = true;
+  // A screen pass that is open meanwhile gets its painter back at endPrint.
+  screenPainter_ = painter_;
+  borrow(painter, false);
+}
+
+void CChart::endPrint() {
+  if (!printing_) return;
+  giveBack();
+  painter_ = screenPainter_;
+  screenPainter_ = nullptr;
+  printing_ = false;
+  extents_ = screenExtents_;
+  aspect_ = screenAspect_;
+  zoom_ = screenZoom_;
+  recomputeScales();
+  stateDirty_ = true;
+}
+
+QImage CChart::createDibSection(int width, int height, int bitsPerPixel) const {
+  int error = 0;
+  QImage image;
+  if (width <= 0 || height <= 0) {
+    error = EINVAL;
+  } else {
+    switch (bitsPerPixel) {
+      case 1:
+        image = QImage(width, height, QImage::Format_Mono);
+        if (!image.isNull()) image.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+        break;
+      case 4:
+        image = QImage(width, height, QImage::Format_Indexed8);
+        if (!image.isNull())
+          image.setColorTable({qRgb(0, 0, 0), qRgb(0, 0, 128), qRgb(0, 128, 0), qRgb(0, 128, 128),
+                               qRgb(128, 0, 0), qRgb(128, 0, 128), qRgb(128, 128, 0),
+                               qRgb(192, 192, 192), qRgb(128, 128, 128), qRgb(0, 0, 255),
+                               qRgb(0, 255, 0), qRgb(0, 255, 255), qRgb(255, 0, 0),
+                               qRgb(255, 0, 255), qRgb(255, 255, 0), qRgb(255, 255, 255)});
+        break;
+      case 8:
+        image = QImage(width, height, QImage::Format_Indexed8);
+        if (!image.isNull()) image.setColorTable(createHalftonePalette());
+        break;
+      case 16:
+        image = QImage(width, height, QImage::Format_RGB555);
+        break;
+      case 32:
+        image = QImage(width, height, QImage::Format_RGB32);
+        break;
+      default:
+        error = EINVAL;
+    }
+    if (!error && image.isNull()) error = ENOMEM;
+  }
+  if (error) {
+    platform::showMessage(platform::MessageOwner::none(), "Error",
+                          platform::formatNumber("Error %d", error));
+    return {};
+  }
+  image.fill(0);
+  return image;
+}
+
+QList<QRgb> CChart::createHalftonePalette() {
+  QList<QRgb> palette;
+  palette.reserve(256);
+  for (int i = 0; i < 256; ++i)
+    palette.append(qRgb((i % 8) * 32, ((i / 8) % 8) * 32, (i / 64) * 64));
+  return palette;
 }
 
 }  // namespace sievra

@@ -11,8 +11,9 @@ namespace {
 
 constexpr ColorRef LightGrey = 0x808080;
 constexpr ColorRef DarkGrey = 0x404040;
-// On the screen the labels take the chart's default height; printing scales them with the zoom.
-constexpr double PrintTextFactor = 1.0;
+// On the screen the labels take the chart's default height; on paper they scale with the zoom, at
+// twice that height so that they read like the page's own text.
+constexpr double PrintTextFactor = 2.0;
 // Wide windows and paper get two-pixel curves.
 constexpr int WideChart = 1025;
 
@@ -20,7 +21,7 @@ struct Labels {
   CChart& chart;
   double size;
   void at(double x, double y, const std::string& text) {
-    chart.drawText(CChartPoint(x, y), text, size, true);
+    chart.drawText(CChartPoint(x, y), text, FontText, size, true);
   }
 };
 

@@ -94,7 +94,7 @@ TEST(CChart, RomanIsTheSerifFace) {
   QImage image = blankImage(QSize(100, 100));
   QPainter painter(&image);
   CChart::DrawingPass pass(chart, painter);
-  chart.drawText(CChartPoint(10, 50), "Hz", 0, true);
+  chart.drawText(CChartPoint(10, 50), "Hz", FontText, 0, true);
   EXPECT_EQ(QFontInfo(painter.font()).family(), QStringLiteral("DejaVu Serif"));
 }
 
@@ -212,7 +212,7 @@ TEST(CChart, TextIsCentredOnItsPointInThePenColour) {
     QPainter painter(&image);
     CChart::DrawingPass pass(chart, painter);
     chart.selectPen(PenSolid, 1, Green);
-    rect = chart.drawText(CChartPoint(10, 50), "0.01", 0, true);
+    rect = chart.drawText(CChartPoint(10, 50), "0.01", FontText, 0, true).device;
   }
   EXPECT_EQ(rect.left(), 20);
   EXPECT_NEAR(rect.center().y(), 50, 1);

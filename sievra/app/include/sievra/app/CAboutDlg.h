@@ -3,9 +3,9 @@
 
 #include <QDialog>
 
-namespace sievra {
+#include "sievra/form/version.h"
 
-inline constexpr const char* SievraVersion = "Version 1.2.8";
+namespace sievra {
 
 class CAboutDlg : public QDialog {
   Q_OBJECT

@@ -1,13 +1,16 @@
 #pragma once
 // The filter designer's drawing surface: a world of 100 x 100 units mapped onto its host (the
 // plot frame) and scaled by a zoom factor, with lines, rectangles and text in world units and
-// cached pens, brushes and fonts. Each drawing pass borrows a QPainter: the plot's back buffer,
-// a test image, later the printer. Antialiasing is off and the old edge rules hold (a line leaves
-// out its last pixel, a rectangle its right and bottom edge), so an outline drawn twice in
-// exclusive-or leaves the picture as it was.
+// cached pens, brushes and fonts. Each drawing pass borrows a QPainter: the plot's back buffer or
+// a test image on the screen side, the printer's page between beginPrint and endPrint.
+// Antialiasing is off and the old edge rules hold (a line leaves out its last pixel, a rectangle
+// its right and bottom edge), so an outline drawn twice in exclusive-or leaves the picture as it
+// was.
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
+#include <QList>
 #include <QPen>
 #include <QPoint>
 #include <QRect>
@@ -47,6 +50,8 @@ enum BrushStyle : int { BrushSolid = 0, BrushHollow = 1, BrushHatched = 2 };
 enum BackgroundMode : int { Transparent = 1, Opaque = 2 };
 // Drawing modes (ROP2) 1 to 16; these are the ones the program names.
 enum DrawMode : int { DrawXorPen = 7, DrawCopyPen = 13 };
+// How drawText draws: in the selected font, through a bitmap of its own, or in line strokes.
+enum TextMode : int { FontText = 1, BitmapText = 2, StrokeText = 3 };
 // Pitch and family of the font descriptions: the family in the high nibble.
 inline constexpr int RomanFamily = 0x10;
 
@@ -150,15 +155,35 @@ class CChart {
   QRect drawLine(const CChartPoint& from, const CChartPoint& to);
   // mode 1 computes only, 2 outlines with the pen, 3 fills with the brush, 4 both.
   QRect drawRectangle(CChartRange& range, int mode);
-  // Text in the selected font at sizeFactor times the default height times the zoom (the
-  // default height for 0), centred vertically on the point; the pen colour is the text colour,
-  // the brush colour its background unless transparent.
-  QRect drawText(const CChartPoint& at, const std::string& text, double sizeFactor,
-                 bool transparent);
+  // FontText and BitmapText: the selected face at sizeFactor times the default height times the
+  // zoom (the default height for 0), centred vertically on the point, in the pen colour on the
+  // brush colour unless transparent. BitmapText lays a bitmap of the text on with the raster
+  // operation of the drawing mode, through a mask when transparent. StrokeText draws the glyphs
+  // of the built-in vector font as lines with the pen, at sizeFactor (1 for 0) times 0.45.
+  // The range holds the text's world extent and its device rectangle.
+  CChartRange drawText(const CChartPoint& at, const std::string& text, int mode, double sizeFactor,
+                       bool transparent);
 
   int defaultFontHeight() const { return defaultFontHeight_; }
-  // The off-screen bitmap that printing draws through: only its size is kept.
+  // The selected font as drawn.
+  const QFont& font() const { return font_; }
+  // The off-screen bitmap's size, which printing takes as its drawing area: only the size is kept.
   QSize dibSize() const { return dibSize_; }
+
+  // Printing: the extents become the bitmap's size cut to the host's aspect, the zoom follows the
+  // width, and the chart draws on the page's painter with paper colours (white and yellow pens
+  // black, a black pen and brush white, a white background, copy mode only) until endPrint,
+  // which gives back the screen's extents and zoom.
+  void beginPrint(QPainter& painter);
+  void endPrint();
+  bool printing() const { return printing_; }
+
+  // A bitmap of the given bit count: 1 black and white, 4 the sixteen standard colours, 8 the
+  // halftone colours, 16 five bits a channel, 32 eight. Anything else, or no memory, shows
+  // "Error <errno>" and gives a null image.
+  QImage createDibSection(int width, int height, int bitsPerPixel) const;
+  // 256 colours: red (i mod 8) * 32, green ((i / 8) mod 8) * 32, blue (i / 64) * 64.
+  static QList<QRgb> createHalftonePalette();
 
   // How many pens, brushes and fonts were made: a description equal to the current one makes none.
   int penCreations() const { return penCreations_; }
@@ -169,10 +194,21 @@ class CChart {
  private:
   void recomputeScales();
   void applyState();
+  void borrow(QPainter& painter, bool clip);
+  void giveBack();
   QRect widenedByPen(QRect rect) const;
   QFont makeFont(const LogFont& font) const;
+  // Colours as they come out: on paper the screen's white and black swap.
+  QColor penColor() const;
+  QColor brushColor() const;
+  int effectiveDrawMode() const { return printing_ ? DrawCopyPen : drawMode_; }
+  CChartRange drawFontText(const CChartPoint& at, const QString& text, int mode, double sizeFactor,
+                           bool transparent);
+  void layBitmapText(const QRect& rect, const QString& text, bool transparent);
+  CChartRange drawStrokeText(const CChartPoint& at, const std::string& text, double sizeFactor);
 
   QSize extents_;
+  double aspect_ = 1.0;  // height / width of the host
   double scaleX_ = 1.0;
   double scaleY_ = 1.0;
   double zoom_ = 1.0;
@@ -197,6 +233,12 @@ class CChart {
   int penCreations_ = 0;
   int brushCreations_ = 0;
   int fontCreations_ = 0;
+
+  bool printing_ = false;
+  QSize screenExtents_;
+  double screenAspect_ = 1.0;
+  double screenZoom_ = 1.0;
+  QPainter* screenPainter_ = nullptr;
 
   QPainter* painter_ = nullptr;
   bool stateDirty_ = true;
