@@ -1,7 +1,7 @@
 #pragma once
 // Draws the form's last result into the chart: axes, labels and unit texts always; the value
-// grid, the specification template and the chosen curves only while the design is valid. It
-// reads what the last recompute left and computes nothing of the design itself.
+// grid, the template of the filter requirements and the chosen curves only while the design is
+// valid. It reads what the last recompute left and computes nothing of the design itself.
 
 #include "sievra/chart/CChart.h"
 #include "sievra/design/responseArrays.h"
