@@ -257,7 +257,7 @@ TEST(Wire, MarkingTheEndsFlagsWhatTheyTouch) {
   ElementScene s;
   GWire row(s.canvas);
   GWire column(s.canvas);
-  Circuit circuit;
+  Circuit circuit(s.canvas);
   IOCell cell(s.canvas);
   PickedNode junction = globalWirePoint(20, 20);
   junction.wireA = &row;

@@ -1,0 +1,41 @@
+#include "quor/model/circuit/ipmoduleLibrary.h"
+
+#include <optional>
+
+#include "platform/ini.h"
+#include "platform/paths.h"
+
+namespace quor {
+
+std::string ipmoduleLibraryRoot(const std::string& startDirectory) {
+  const std::string settings = platform::joinPath(startDirectory, "quordata/quor.ini");
+  const std::string path =
+      platform::readProfileString("Libraries", "LibraryPath", "ERROR", 256, settings);
+  if (path != "ERROR") return path;
+  return platform::joinPath(startDirectory, "../libraries");
+}
+
+std::string ipmoduleFileBase(std::string_view libraryEntry) {
+  if (libraryEntry.size() < 2) return {};
+  const std::string_view rest = libraryEntry.substr(1);
+  return std::string(rest.substr(0, rest.find(')')));
+}
+
+std::string ipmoduleEntryName(std::string_view libraryEntry) {
+  const std::size_t split = libraryEntry.find(") ");
+  if (split == std::string_view::npos) return {};
+  return std::string(libraryEntry.substr(split + 2));
+}
+
+std::string ipmoduleFilePath(const std::string& startDirectory, std::string_view libraryName,
+                             std::string_view libraryEntry) {
+  const std::string root = ipmoduleLibraryRoot(startDirectory);
+  const std::string file = ipmoduleFileBase(libraryEntry) + ".amm";
+  const std::string exact = platform::joinPath(platform::joinPath(root, libraryName), file);
+  // Libraries written on Windows name their folders and files in any case.
+  std::optional<std::string> found =
+      platform::findPath(root, platform::joinPath(libraryName, file));
+  return found ? *found : exact;
+}
+
+}  // namespace quor
