@@ -21,23 +21,13 @@
 #include "quor/model/canvas/CCanvas.h"
 #include "quor/model/canvas/bitmaps.h"
 #include "quor/model/dc/PrinterDC.h"
+#include "quor/model/testing/CountingMessageSink.h"
 #include "quor/model/testing/FakeCanvasHost.h"
 
 namespace {
 
 constexpr int Width = 768;
 constexpr int Height = 537;
-
-class CountingSink : public platform::MessageSink {
- public:
-  int show(const platform::MessageBox& box) override {
-    std::fprintf(stderr, "canvas_render: message box \"%s\": %s\n", box.caption.c_str(),
-                 box.text.c_str());
-    ++count;
-    return platform::AnswerOk;
-  }
-  int count = 0;
-};
 
 void drawSample(quor::CCanvas& c) {
   using quor::ShapePoint;
@@ -153,7 +143,7 @@ int main(int argc, char* argv[]) {
   // Nothing is shown on a screen.
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QGuiApplication app(argc, argv);
-  CountingSink sink;
+  quor::testing::CountingMessageSink sink("canvas_render");
   platform::ScopedMessageSink sinkGuard(sink);
 
   quor::testing::FakeCanvasHost host(Width, Height, quor::testing::FakeCanvasHost::DcKind::Image);
@@ -182,5 +172,5 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "canvas_render: cannot write %s\n", output.c_str());
     return 1;
   }
-  return sink.count == 0 ? 0 : 1;
+  return sink.count() == 0 ? 0 : 1;
 }

@@ -24,23 +24,13 @@
 #include "quor/model/placed/ZoneMarker.h"
 #include "quor/model/placed/iocell384.h"
 #include "quor/model/placed/iocell459.h"
+#include "quor/model/testing/CountingMessageSink.h"
 #include "quor/model/testing/FakeCanvasHost.h"
 
 namespace {
 
 constexpr int Width = 768;
 constexpr int Height = 537;
-
-class CountingSink : public platform::MessageSink {
- public:
-  int show(const platform::MessageBox& box) override {
-    std::fprintf(stderr, "render_elements: message box \"%s\": %s\n", box.caption.c_str(),
-                 box.text.c_str());
-    ++count;
-    return platform::AnswerOk;
-  }
-  int count = 0;
-};
 
 void drawSample(quor::CCanvas& c) {
   using namespace quor;
@@ -153,7 +143,7 @@ int main(int argc, char* argv[]) {
   // Nothing is shown on a screen.
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QGuiApplication app(argc, argv);
-  CountingSink sink;
+  quor::testing::CountingMessageSink sink("render_elements");
   platform::ScopedMessageSink sinkGuard(sink);
 
   quor::testing::FakeCanvasHost host(Width, Height, quor::testing::FakeCanvasHost::DcKind::Image);
@@ -167,5 +157,5 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "render_elements: cannot write %s\n", output.c_str());
     return 1;
   }
-  return sink.count == 0 ? 0 : 1;
+  return sink.count() == 0 ? 0 : 1;
 }
