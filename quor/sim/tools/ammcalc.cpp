@@ -87,9 +87,9 @@ int main(int argc, char** argv) {
   namespace fs = std::filesystem;
   const std::string library = fs::absolute(fs::path(file)).parent_path().filename().string();
   quor::Circuit circuit(canvas);
-  const std::string problems =
-      circuit.readIPmodule(file, library, quor::ipmoduleEntryOfFile(file), "");
-  if (!problems.empty()) return 1;
+  const std::string entry = quor::ipmoduleEntryOfFile(file);
+  if (!circuit.readIPmodule(file, library, entry, "").empty()) return 1;
+  circuit.setNames(library, entry);
   for (const auto& [name, value] : assignments) {
     const int k = circuit.findParam(name);
     if (k < 0) {
