@@ -204,13 +204,20 @@ InterpreterWorker::Response InterpreterWorker::request(std::uint32_t kind,
     response.code = interpreterCode::InvalidArgument;
     return response;
   }
-  if (!ensureWorker(response)) return response;
   const std::uint32_t id = nextRequestId_++;
-  const Clock::time_point deadline = Clock::now() + timeLimit_;
-  if (!sendAll(socket_, protocol::frame(kind, id, payload))) {
-    response.code = reapWithin(deadline);
+  const std::string bytes = protocol::frame(kind, id, payload);
+  // A worker that died since the last request cannot take this one: a new one takes it.
+  bool sent = false;
+  for (int attempt = 0; attempt < 2 && !sent; ++attempt) {
+    if (!ensureWorker(response)) return response;
+    sent = sendAll(socket_, bytes);
+    if (!sent) reapWithin(Clock::now() + timeLimit_);
+  }
+  if (!sent) {
+    response.code = interpreterCode::Fatal;
     return response;
   }
+  const Clock::time_point deadline = Clock::now() + timeLimit_;
   std::uint32_t replyId = 0;
   switch (readFrame(deadline, response.kind, replyId, response.payload)) {
     case Wait::Frame:
