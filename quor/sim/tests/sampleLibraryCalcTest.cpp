@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -95,8 +96,10 @@ std::string slurp(const std::string& path) {
 
 // ammcalc with the arguments, run in the start directory of the run layout.
 ToolRun ammcalc(const std::string& arguments) {
-  const std::string out = ::testing::TempDir() + "ammcalc.out";
-  const std::string err = ::testing::TempDir() + "ammcalc.err";
+  // ctest runs the tests of this file side by side.
+  const std::string stem = ::testing::TempDir() + "ammcalc-" + std::to_string(::getpid());
+  const std::string out = stem + ".out";
+  const std::string err = stem + ".err";
   const std::string command = "cd '" + std::string(START_DIR) + "' && '" + BIN_DIR + "/ammcalc' " +
                               arguments + " >'" + out + "' 2>'" + err + "'";
   ToolRun run;
@@ -107,6 +110,8 @@ ToolRun ammcalc(const std::string& arguments) {
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   run.out = slurp(out);
   run.err = slurp(err);
+  std::remove(out.c_str());
+  std::remove(err.c_str());
   return run;
 }
 
