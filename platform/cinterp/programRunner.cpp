@@ -1,6 +1,7 @@
 #include "platform/cinterp/programRunner.h"
 
 #include <libtcc.h>
+#include <math.h>
 #include <sys/mman.h>
 
 #include <cmath>
@@ -63,29 +64,21 @@ double checked(double result, double a, double b = 0.0) {
   return result;
 }
 
+template <double (*F)(double)>
+double unary(double x) {
+  return checked(F(x), x);
+}
+
+template <double (*F)(double, double)>
+double binary(double x, double y) {
+  return checked(F(x, y), x, y);
+}
+
 extern "C" {
-double q_sin(double x) { return checked(std::sin(x), x); }
-double q_cos(double x) { return checked(std::cos(x), x); }
-double q_tan(double x) { return checked(std::tan(x), x); }
-double q_asin(double x) { return checked(std::asin(x), x); }
-double q_acos(double x) { return checked(std::acos(x), x); }
-double q_atan(double x) { return checked(std::atan(x), x); }
-double q_atan2(double y, double x) { return checked(std::atan2(y, x), y, x); }
-double q_sinh(double x) { return checked(std::sinh(x), x); }
-double q_cosh(double x) { return checked(std::cosh(x), x); }
-double q_tanh(double x) { return checked(std::tanh(x), x); }
-double q_exp(double x) { return checked(std::exp(x), x); }
-double q_log(double x) { return checked(std::log(x), x); }
-double q_log10(double x) { return checked(std::log10(x), x); }
-double q_pow(double x, double y) { return checked(std::pow(x, y), x, y); }
 double q_sqrt(double x) {
   if (x < 0.0) failRun(code::NegativeSquareRoot);
   return checked(std::sqrt(x), x);
 }
-double q_fabs(double x) { return std::fabs(x); }
-double q_floor(double x) { return std::floor(x); }
-double q_ceil(double x) { return std::ceil(x); }
-double q_fmod(double x, double y) { return checked(std::fmod(x, y), x, y); }
 int q_abs(int x) { return x < 0 ? static_cast<int>(0u - static_cast<unsigned>(x)) : x; }
 long q_labs(long x) { return x < 0 ? static_cast<long>(0ul - static_cast<unsigned long>(x)) : x; }
 
@@ -154,25 +147,25 @@ struct Symbol {
 // The whitelist; memset, memcpy and memmove are what TinyCC's own code calls to initialise and
 // copy arrays and structures.
 const Symbol Symbols[] = {
-    {"sin", reinterpret_cast<const void*>(&q_sin)},
-    {"cos", reinterpret_cast<const void*>(&q_cos)},
-    {"tan", reinterpret_cast<const void*>(&q_tan)},
-    {"asin", reinterpret_cast<const void*>(&q_asin)},
-    {"acos", reinterpret_cast<const void*>(&q_acos)},
-    {"atan", reinterpret_cast<const void*>(&q_atan)},
-    {"atan2", reinterpret_cast<const void*>(&q_atan2)},
-    {"sinh", reinterpret_cast<const void*>(&q_sinh)},
-    {"cosh", reinterpret_cast<const void*>(&q_cosh)},
-    {"tanh", reinterpret_cast<const void*>(&q_tanh)},
-    {"exp", reinterpret_cast<const void*>(&q_exp)},
-    {"log", reinterpret_cast<const void*>(&q_log)},
-    {"log10", reinterpret_cast<const void*>(&q_log10)},
-    {"pow", reinterpret_cast<const void*>(&q_pow)},
+    {"sin", reinterpret_cast<const void*>(&unary<::sin>)},
+    {"cos", reinterpret_cast<const void*>(&unary<::cos>)},
+    {"tan", reinterpret_cast<const void*>(&unary<::tan>)},
+    {"asin", reinterpret_cast<const void*>(&unary<::asin>)},
+    {"acos", reinterpret_cast<const void*>(&unary<::acos>)},
+    {"atan", reinterpret_cast<const void*>(&unary<::atan>)},
+    {"atan2", reinterpret_cast<const void*>(&binary<::atan2>)},
+    {"sinh", reinterpret_cast<const void*>(&unary<::sinh>)},
+    {"cosh", reinterpret_cast<const void*>(&unary<::cosh>)},
+    {"tanh", reinterpret_cast<const void*>(&unary<::tanh>)},
+    {"exp", reinterpret_cast<const void*>(&unary<::exp>)},
+    {"log", reinterpret_cast<const void*>(&unary<::log>)},
+    {"log10", reinterpret_cast<const void*>(&unary<::log10>)},
+    {"pow", reinterpret_cast<const void*>(&binary<::pow>)},
     {"sqrt", reinterpret_cast<const void*>(&q_sqrt)},
-    {"fabs", reinterpret_cast<const void*>(&q_fabs)},
-    {"floor", reinterpret_cast<const void*>(&q_floor)},
-    {"ceil", reinterpret_cast<const void*>(&q_ceil)},
-    {"fmod", reinterpret_cast<const void*>(&q_fmod)},
+    {"fabs", reinterpret_cast<const void*>(&unary<::fabs>)},
+    {"floor", reinterpret_cast<const void*>(&unary<::floor>)},
+    {"ceil", reinterpret_cast<const void*>(&unary<::ceil>)},
+    {"fmod", reinterpret_cast<const void*>(&binary<::fmod>)},
     {"abs", reinterpret_cast<const void*>(&q_abs)},
     {"labs", reinterpret_cast<const void*>(&q_labs)},
     {"printf", reinterpret_cast<const void*>(&q_printf)},
@@ -239,6 +232,15 @@ class Compiler {
   TCCState* state_;
 };
 
+// Runs the program; returns the code a failing library call stopped it with, else 0.
+std::uint32_t execute(double (*run)(), double& value) {
+  if (const int jumped = setjmp(runExit); jumped != 0) {
+    return static_cast<std::uint32_t>(jumped) | 0x80000000u;
+  }
+  value = run();
+  return 0;
+}
+
 InterpreterReply failure(std::uint32_t failureCode, std::string diagnostic = {}) {
   InterpreterReply reply;
   reply.code = failureCode;
@@ -290,13 +292,7 @@ InterpreterReply runProgram(std::string_view source) {
 
   output.clear();
   double value = 0.0;
-  // volatile: read after a longjmp.
-  volatile std::uint32_t stopped = 0;
-  if (const int jumped = setjmp(runExit); jumped != 0) {
-    stopped = static_cast<std::uint32_t>(jumped) | 0x80000000u;
-  } else {
-    value = run();
-  }
+  const std::uint32_t stopped = execute(run, value);
   InterpreterReply reply;
   if (stopped != 0) {
     reply.code = stopped;

@@ -31,32 +31,21 @@ bool isBlank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
-// The text split at blanks, as successive "%s" conversions read it.
-std::vector<std::string> words(std::string_view text) {
+// The text split at any of the separators.
+std::vector<std::string> splitAt(std::string_view text, std::string_view separators) {
   std::vector<std::string> all;
   std::size_t i = 0;
   while (i < text.size()) {
-    while (i < text.size() && isBlank(text[i])) ++i;
-    const std::size_t start = i;
-    while (i < text.size() && !isBlank(text[i])) ++i;
-    if (i > start) all.emplace_back(text.substr(start, i - start));
+    i = std::min(text.find_first_not_of(separators, i), text.size());
+    const std::size_t end = std::min(text.find_first_of(separators, i), text.size());
+    if (end > i) all.emplace_back(text.substr(i, end - i));
+    i = end;
   }
   return all;
 }
 
-// The interpreter's output splits at blanks, tabs and line feeds only.
-std::vector<std::string> outputWords(std::string_view text) {
-  std::vector<std::string> all;
-  std::size_t i = 0;
-  auto separates = [](char c) { return c == ' ' || c == '\t' || c == '\n'; };
-  while (i < text.size()) {
-    while (i < text.size() && separates(text[i])) ++i;
-    const std::size_t start = i;
-    while (i < text.size() && !separates(text[i])) ++i;
-    if (i > start) all.emplace_back(text.substr(start, i - start));
-  }
-  return all;
-}
+// As successive "%s" conversions read it.
+std::vector<std::string> words(std::string_view text) { return splitAt(text, " \t\n\r\v\f"); }
 
 std::array<std::string, 3> threeWords(std::string_view text) {
   std::vector<std::string> all = words(text);
@@ -298,7 +287,8 @@ std::string Circuit::runEquationLine(const CalculationLine& line, std::span<cons
   program += equations_;
 
   const std::string result = canvas_->interpretExpression(program);
-  const std::vector<std::string> output = outputWords(result);
+  // The interpreter's output splits at blanks, tabs and line feeds only.
+  const std::vector<std::string> output = splitAt(result, " \t\n");
   const std::size_t expected = static_cast<std::size_t>(n + calcWords + 5);
   if (output.size() != expected) {
     showProblem(owner(),

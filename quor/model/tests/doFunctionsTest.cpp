@@ -28,14 +28,17 @@ std::array<int, 5> codesOf(const Circuit& c, int cell) {
   return codes;
 }
 
-void scramble(Circuit& c) {
+Circuit& scramble(Circuit& c) {
   for (int i = 0; i < c.getUsedCellCount(); ++i) {
     for (int k = 0; k < 5; ++k) c.setCapValue(i, k, 99);
   }
+  return c;
 }
 
 class DoFunctions : public CircuitTest {
  protected:
+  DoFunctions() { scene.canvas.setInterpreterClient(&interpreter); }
+
   // A module of the sample library, as the chip model places it.
   Circuit& place(const std::string& base, const std::string& name) {
     const std::string entry = "(" + base + ") " + name;
@@ -73,6 +76,8 @@ class DoFunctions : public CircuitTest {
     return all;
   }
 
+  // Answers for IPMODULE: modules.
+  testing::FakeInterpreterClient interpreter;
   std::string returned;
   std::vector<platform::MessageBox> boxes;
 };
@@ -116,8 +121,6 @@ TEST_F(DoFunctions, LimitsFollowTheClockAndTheComputedWords) {
 
 TEST_F(DoFunctions, ComputedLimitsComeAfterTheCodes) {
   Circuit& c = fixture("calc_limits.amm");
-  testing::FakeInterpreterClient interpreter;
-  scene.canvas.setInterpreterClient(&interpreter);
   interpreter.answer("100 0.5 7 1e30 5 1 2 3 4 5 6.5 8.25");
   EXPECT_THAT(calculate(c), ElementsAre());
   EXPECT_THAT(
@@ -128,13 +131,10 @@ TEST_F(DoFunctions, ComputedLimitsComeAfterTheCodes) {
   EXPECT_THAT(codesOf(c, 0), ElementsAre(1, 2, 3, 4, 5));
   EXPECT_THAT(ranges(c),
               ElementsAre("0 to 250", "0.0020 to 1.00", "6.50 to 8.25", "0 to CALC", "1  to  10"));
-  scene.canvas.setInterpreterClient(nullptr);
 }
 
 TEST_F(DoFunctions, IPmoduleTextHoldsTheValuesAndTheEquations) {
   Circuit& c = place("INT01", "Integrator");
-  testing::FakeInterpreterClient interpreter;
-  scene.canvas.setInterpreterClient(&interpreter);
   calculate(c);
   ASSERT_EQ(interpreter.sources().size(), 1u);
   EXPECT_EQ(interpreter.sources()[0],
@@ -157,14 +157,10 @@ TEST_F(DoFunctions, IPmoduleTextHoldsTheValuesAndTheEquations) {
     EXPECT_NE(interpreter.sources().back().find("double fu = 0.000000;\n"), std::string::npos)
         << value;
   }
-  scene.canvas.setInterpreterClient(nullptr);
 }
 
 TEST_F(DoFunctions, IPmoduleAnswerGivesValuesCodesAndRanges) {
-  Circuit& c = place("INT01", "Integrator");
-  scramble(c);
-  testing::FakeInterpreterClient interpreter;
-  scene.canvas.setInterpreterClient(&interpreter);
+  Circuit& c = scramble(place("INT01", "Integrator"));
   interpreter.answer("9.986 25.0\n16 0 0 0 255\t159.155");
   EXPECT_THAT(calculate(c, true), ElementsAre());
   EXPECT_EQ(returned, " 16   0   0   0 255 - ");
@@ -177,14 +173,10 @@ TEST_F(DoFunctions, IPmoduleAnswerGivesValuesCodesAndRanges) {
   interpreter.answer("159.155 25.0 255 0 0 0 255 159.155");
   calculate(c);
   EXPECT_EQ(c.getResultValue(0), 1);
-  scene.canvas.setInterpreterClient(nullptr);
 }
 
 TEST_F(DoFunctions, WrongWordCountShowsTheProblemAndKeepsWhatCame) {
-  Circuit& c = place("INT01", "Integrator");
-  scramble(c);
-  testing::FakeInterpreterClient interpreter;
-  scene.canvas.setInterpreterClient(&interpreter);
+  Circuit& c = scramble(place("INT01", "Integrator"));
   interpreter.answer("1 2 3");
   EXPECT_THAT(calculate(c, true),
               ElementsAre("Problem: doFunctions:  IPmodule calculations did not return required 8 "
@@ -201,7 +193,6 @@ TEST_F(DoFunctions, WrongWordCountShowsTheProblemAndKeepsWhatCame) {
   EXPECT_THAT(codesOf(c, 0), ElementsAre(3, 4, 5, 6, 7));
   EXPECT_EQ(calculate(c).size(), 1u);
   EXPECT_THAT(valueTexts(c), ElementsAre("ERROR", ""));
-  scene.canvas.setInterpreterClient(nullptr);
 }
 
 TEST_F(DoFunctions, MacroModuleThroughTheLibrary) {
