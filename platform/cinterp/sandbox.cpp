@@ -22,6 +22,8 @@ constexpr rlim_t AddressSpaceLimit = rlim_t{512} << 20;
 constexpr unsigned int X32SyscallBit = 0x40000000;
 
 void closeInheritedDescriptors() {
+  if (::close_range(3, ~0U, 0) == 0) return;
+  // Kernels before 5.9: one by one, up to the limit (which may be large).
   const long highest = ::sysconf(_SC_OPEN_MAX);
   for (int fd = 3; fd < (highest > 0 ? highest : 1024); ++fd) ::close(fd);
 }
@@ -71,8 +73,9 @@ bool enterSandbox() {
   closeInheritedDescriptors();
   const pid_t parent = ::getppid();
   if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) return false;
-  // The designer may have gone before the request above took effect.
-  if (::getppid() != parent) return false;
+  // The designer may have gone before the request above took effect; the end of input would end
+  // the worker then too.
+  if (parent == 1 || ::getppid() != parent) return false;
   if (!limit(RLIMIT_CORE, 0) || !limit(RLIMIT_AS, AddressSpaceLimit)) return false;
   // The C library's first allocation asks the kernel for random bytes, which the filter forbids.
   std::free(std::malloc(1));
