@@ -206,39 +206,39 @@ InterpreterWorker::Response InterpreterWorker::request(std::uint32_t kind,
   }
   const std::uint32_t id = nextRequestId_++;
   const std::string bytes = protocol::frame(kind, id, payload);
-  // A worker that died since the last request cannot take this one: a new one takes it.
-  bool sent = false;
-  for (int attempt = 0; attempt < 2 && !sent; ++attempt) {
+  // Two attempts: a worker that died since the last request, or one whose last program wrote a
+  // reply of its own so that the true one is still on its way, cannot serve this request, and a
+  // new worker takes it.
+  for (int attempt = 0; attempt < 2; ++attempt) {
     if (!ensureWorker(response)) return response;
-    sent = sendAll(socket_, bytes);
-    if (!sent) reapWithin(Clock::now() + timeLimit_);
-  }
-  if (!sent) {
-    response.code = interpreterCode::Fatal;
-    return response;
-  }
-  const Clock::time_point deadline = Clock::now() + timeLimit_;
-  std::uint32_t replyId = 0;
-  switch (readFrame(deadline, response.kind, replyId, response.payload)) {
-    case Wait::Frame:
-      // The program may write to the socket too: a reply that is not ours is a crash.
-      if (replyId != id) {
+    if (!sendAll(socket_, bytes)) {
+      reapWithin(Clock::now() + timeLimit_);
+      continue;
+    }
+    const Clock::time_point deadline = Clock::now() + timeLimit_;
+    std::uint32_t replyId = 0;
+    switch (readFrame(deadline, response.kind, replyId, response.payload)) {
+      case Wait::Frame:
+        if (replyId == id) return response;
+        // The program may write to the socket too: a reply that is not ours is a crash.
+        stop(false);
+        response.payload.clear();
+        if (replyId < id && attempt == 0) continue;
+        response.code = interpreterCode::Fatal;
+        return response;
+      case Wait::TimedOut:
+        response.code = stop(true);
+        return response;
+      case Wait::Closed:
+        response.code = reapWithin(deadline);
+        return response;
+      case Wait::Broken:
         stop(false);
         response.code = interpreterCode::Fatal;
-        response.payload.clear();
-      }
-      break;
-    case Wait::TimedOut:
-      response.code = stop(true);
-      break;
-    case Wait::Closed:
-      response.code = reapWithin(deadline);
-      break;
-    case Wait::Broken:
-      stop(false);
-      response.code = interpreterCode::Fatal;
-      break;
+        return response;
+    }
   }
+  response.code = interpreterCode::Fatal;
   return response;
 }
 

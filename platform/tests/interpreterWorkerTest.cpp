@@ -145,6 +145,26 @@ TEST_F(CInterp, UnknownFrameKindIsRefusedAndTheWorkerStays) {
   EXPECT_EQ(worker.startCount(), 1);
 }
 
+// A program that forges the reply to its own request gets that far, but the worker it leaves
+// behind, whose true reply still waits on the socket, serves no further program.
+TEST_F(CInterp, ForgedReplyDoesNotLeakIntoTheNextProgram) {
+  ASSERT_EQ(worker.run("return 0;").code, 0u);
+  const std::string forged = interpreterProtocol::frame(
+      interpreterProtocol::Result, 2, interpreterProtocol::encodeReply(InterpreterReply{}));
+  std::string bytes;
+  for (unsigned char c : forged) bytes += "\\x" + formatNumber("%02x", c);
+  const std::string program =
+      "static char f[] = \"" + bytes +
+      "\"; long r; __asm__ volatile(\"mov $1, "
+      "%%eax; mov $1, %%edi; syscall\" : \"=a\"(r) : \"S\"(f), \"d\"(sizeof f - 1) : \"rdi\", "
+      "\"rcx\", \"r11\", \"memory\"); return 9;";
+  EXPECT_EQ(worker.run(program).type, InterpreterValueType::Empty);
+  const InterpreterReply next = worker.run("return 4;");
+  EXPECT_EQ(next.code, 0u);
+  EXPECT_EQ(next.doubleValue, 4.0);
+  EXPECT_EQ(worker.startCount(), 2);
+}
+
 TEST_F(CInterp, DeadWorkerIsReplacedBeforeTheNextProgram) {
   ASSERT_EQ(worker.run("return 0;").code, 0u);
   const pid_t pid = worker.workerPid();
