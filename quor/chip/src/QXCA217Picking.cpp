@@ -9,6 +9,7 @@
 #include "quor/model/circuit/Circuit.h"
 #include "quor/model/placed/GWire.h"
 #include "quor/model/placed/IOCell.h"
+#include "quor/model/placed/PlacedObject.h"
 #include "quor/model/placed/rectContains.h"
 #include "quor/sim/oProbe.h"
 #include "quor/sim/sProbe.h"
@@ -30,6 +31,16 @@ void applyHighlight(int highlight, Set&& set, Clear&& clear) {
 
 }  // namespace
 
+PickedNode QXCA217::contactNode(const PlacedObject& object, int port, DevicePoint point) const {
+  PickedNode node;
+  node.port = port;
+  node.direction = object.getPortDirection(port);
+  node.portMark = object.getPortMark(port);
+  node.devicePoint = point;
+  node.worldPoint = canvas_->deviceToWorld(point.x, point.y);
+  return node;
+}
+
 PickedNode QXCA217::pickNode(int x, int y, int highlight, int toggle, int redraw) {
   PickedNode node;
   if (canvas_ == nullptr) return node;
@@ -43,14 +54,9 @@ PickedNode QXCA217::pickNode(int x, int y, int highlight, int toggle, int redraw
       applyHighlight(
           highlight, [&] { c->setPortFlag(port); }, [&] { c->clearPortFlag(port); });
       if (redraw != 0) c->drawPorts(2);
-      node = PickedNode{};
+      node = contactNode(*c, port, c->getPortCentre(port));
       node.kind = NodePort;
       node.circuit = c;
-      node.port = port;
-      node.direction = c->getPortDirection(port);
-      node.portMark = c->getPortMark(port);
-      node.devicePoint = c->getPortCentre(port);
-      node.worldPoint = canvas_->deviceToWorld(node.devicePoint.x, node.devicePoint.y);
       found = true;
     }
 
@@ -97,15 +103,10 @@ PickedNode QXCA217::pickNode(int x, int y, int highlight, int toggle, int redraw
       applyHighlight(
           highlight, [&] { io->setPortFlag(pin); }, [&] { io->clearPortFlag(pin); });
       if (redraw != 0) io->draw(2);
-      node = PickedNode{};
+      node = contactNode(*io, pin, io->getPinPoint(pin));
       node.kind = NodeIOCell;
       node.ioCell = io.get();
       (pin == 0 ? node.pin0 : node.pin1) = 1;
-      node.port = pin;
-      node.direction = io->getPortDirection(pin);
-      node.portMark = io->getPortMark(pin);
-      node.devicePoint = io->getPinPoint(pin);
-      node.worldPoint = canvas_->deviceToWorld(node.devicePoint.x, node.devicePoint.y);
       found = true;
     }
   }

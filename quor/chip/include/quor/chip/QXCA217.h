@@ -218,6 +218,8 @@ class QXCA217 : public ChipModel {
   // nearest to the device point; false when there is no zone marker.
   bool referenceCell(int x, int y, int& column, int& row) const;
   void markZones(int x, int y, const Circuit& circuit, bool used);
+  // A node record of an IPmodule port or I/O cell pin at its device point.
+  PickedNode contactNode(const PlacedObject& object, int port, DevicePoint point) const;
   // The rubber band's line in exclusive-or: drawing it twice removes it.
   void drawBandLine(DevicePoint start, DevicePoint last);
   void buildLayout();
