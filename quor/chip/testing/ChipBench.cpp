@@ -133,4 +133,11 @@ Circuit* ChipBench::placeAt(const std::string& library, const std::string& entry
   return circuit;
 }
 
+void ChipBench::moveNewestToRedo() {
+  QXCA217& m = *model;
+  if (m.history_.empty()) return;
+  m.redo_.push_back(m.history_.back());
+  m.history_.pop_back();
+}
+
 }  // namespace quor::testing

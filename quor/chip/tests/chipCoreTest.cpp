@@ -136,6 +136,30 @@ TEST_F(ChipCore, RemoveCircuitTakesItsProbesAndRecordsTheRemoval) {
   EXPECT_EQ(chip().removeCircuit(*g01), 0);
 }
 
+TEST_F(ChipCore, ANewEditFreesWhatOnlyRedoNamed) {
+  Circuit* removed = bench.placeAt("Corvane A", "(G01) Inverting Gain", 2, 2);
+  Circuit* placed = bench.placeAt("Corvane A", "(G06) Sum Two Inputs", 4, 2);
+  ASSERT_NE(removed, nullptr);
+  ASSERT_NE(placed, nullptr);
+  // An entry in redo for a module that is in the design leaves it alone.
+  HistoryEntry entry;
+  entry.circuit = placed;
+  chip().recordHistory(entry);
+  ASSERT_EQ(chip().removeCircuit(*removed), 1);
+  bench.moveNewestToRedo();
+  bench.moveNewestToRedo();
+  ASSERT_EQ(chip().redoList().size(), 2u);
+  EXPECT_EQ(chip().store().liveCircuits(), 2);
+
+  chip().enterBufferSwitchMode();
+  const DevicePoint a = bench.toggleAPt("RA");
+  chip().toggleIOCellElement(a.x, a.y, 1, 1);
+  EXPECT_TRUE(chip().redoList().empty());
+  EXPECT_EQ(chip().history().size(), 1u);
+  EXPECT_EQ(chip().store().liveCircuits(), 1);
+  EXPECT_EQ(chip().circuits(), std::vector<Circuit*>{placed});
+}
+
 TEST_F(ChipCore, ModesShowTheirPromptsAndCursors) {
   const struct {
     void (QXCA217::*enter)();

@@ -71,6 +71,9 @@ class ChipBench {
   // Test door: places the library entry with its reference cell at (column, row), without the
   // mouse and without a history entry. Null when it does not load.
   Circuit* placeAt(const std::string& library, const std::string& entry, int column, int row);
+  // Test door: moves the newest history entry to the redo list as an undo does, without
+  // replaying it.
+  void moveNewestToRedo();
 
  private:
   std::string root_;
