@@ -45,6 +45,7 @@ void QXCA217::drawChip() {
   if (temporary_ != nullptr) {
     layoutAndDrawCircuit(*temporary_, 1);
     layoutAndDrawCircuit(*temporary_, 0);
+    temporary_->setFlagB();
   }
   if (probeDrag_ != 0 && draggedProbe_ != nullptr) {
     draggedProbe_->drawOffset(probeDragOffset_.width, probeDragOffset_.height, rop3::SrcInvert);

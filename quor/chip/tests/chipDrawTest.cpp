@@ -57,6 +57,14 @@ TEST_F(ChipDraw, ScrollErasesTheHeldModule) {
   // Erased once only: the end of the placement draws nothing more.
   chip().cancelMode();
   EXPECT_TRUE(snapshot() == before);
+
+  // The paint after a scroll shows the held module again, and Esc takes it away.
+  ASSERT_EQ(chip().beginPlaceIPmodule("Corvane A", "(G01) Inverting Gain", ""), "");
+  chip().onScroll();
+  bench.paint();
+  EXPECT_FALSE(snapshot() == before);
+  chip().onChar(27, 1, 0);
+  EXPECT_TRUE(snapshot() == before);
 }
 
 TEST_F(ChipDraw, PlacedModulesFollowTheZoom) {

@@ -101,7 +101,7 @@ class QXCA217 : public ChipModel {
   // The object must not be used afterwards when it was the channel's probe.
   virtual void releaseChannelProbe(PlacedObject& object);
   // Ends a placement (the temporary IPmodule is freed) or a move (the module goes back where it
-  // was). Whether a module left the placed list: never.
+  // was, wires kept, nothing recorded). Returns 0: no module leaves the placed list.
   virtual int endPlaceOrMove();
   void endGeneratorDrag();
   // Takes the placed IPmodule with the same serial off the list, with the probes that read it,
@@ -244,6 +244,8 @@ class QXCA217 : public ChipModel {
   // The design: the store owns modules and wires, the lists point.
   std::vector<Circuit*> circuits_;
   std::vector<Wire*> wires_;
+  // The module being placed or moved. Its flag A marks it picked up, its flag B that its
+  // exclusive-or drag image is on the screen.
   Circuit* temporary_ = nullptr;
   int instanceCounter_ = 1;
 
