@@ -9,6 +9,7 @@
 
 #include <QGuiApplication>
 
+#include "offscreenBenchmarkMain.h"
 #include "quor/chip/testing/ChipBench.h"
 
 namespace {
@@ -31,12 +32,4 @@ BENCHMARK(PickNode);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+OFFSCREEN_BENCHMARK_MAIN()
