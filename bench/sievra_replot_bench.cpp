@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "offscreenBenchmarkMain.h"
 #include "sievra/chart/responsePlot.h"
 
 namespace {
@@ -61,12 +62,4 @@ BENCHMARK_CAPTURE(replot, bandPassElliptic, bandPassElliptic, unchanged)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(replot, order30, order30, unchanged)->Unit(benchmark::kMicrosecond);
 
-int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+OFFSCREEN_BENCHMARK_MAIN()
