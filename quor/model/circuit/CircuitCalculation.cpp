@@ -27,9 +27,8 @@ constexpr double NoHighLimit = 1e38;
 constexpr double ShownAsCalc = 1e37;
 constexpr double LimitTolerance = 0.0005;
 
-bool isBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
+// What "%s" and "%lf" skip.
+constexpr std::string_view Blanks = " \t\n\r\v\f";
 
 // The text split at any of the separators.
 std::vector<std::string> splitAt(std::string_view text, std::string_view separators) {
@@ -45,7 +44,7 @@ std::vector<std::string> splitAt(std::string_view text, std::string_view separat
 }
 
 // As successive "%s" conversions read it.
-std::vector<std::string> words(std::string_view text) { return splitAt(text, " \t\n\r\v\f"); }
+std::vector<std::string> words(std::string_view text) { return splitAt(text, Blanks); }
 
 std::array<std::string, 3> threeWords(std::string_view text) {
   std::vector<std::string> all = words(text);
@@ -57,8 +56,7 @@ std::array<std::string, 3> threeWords(std::string_view text) {
 // A number as "%lf" reads it in the C locale, but only a finite decimal one: what goes into C
 // text must be a plain number, and infinities, NaNs and hexadecimal numbers are none.
 std::optional<double> readNumber(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && isBlank(text[i])) ++i;
+  std::size_t i = std::min(text.find_first_not_of(Blanks), text.size());
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
   if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
     return std::nullopt;
