@@ -49,7 +49,8 @@ int millisecondsUntil(Clock::time_point deadline) {
 }  // namespace
 
 InterpreterWorker::~InterpreterWorker() {
-  if (pid_ > 0) stop(false);
+  // A forked copy of the designer leaves the worker to the process that started it.
+  if (pid_ > 0 && ::getpid() == owner_) stop(false);
 }
 
 InterpreterWorker& InterpreterWorker::process() {
@@ -101,6 +102,7 @@ bool InterpreterWorker::start(std::string& reason) {
     return false;
   }
   pid_ = pid;
+  owner_ = ::getpid();
   socket_ = fds[0];
   ++starts_;
 

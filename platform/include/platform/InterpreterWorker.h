@@ -65,6 +65,7 @@ class InterpreterWorker : public Interpreter {
   std::optional<std::string> directory_;
   std::chrono::milliseconds timeLimit_{2000};
   pid_t pid_ = -1;
+  pid_t owner_ = -1;  // the process that started the worker
   int socket_ = -1;
   std::uint32_t nextRequestId_ = 1;
   int starts_ = 0;
