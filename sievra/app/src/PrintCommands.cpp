@@ -8,15 +8,17 @@
 #include <utility>
 
 #include "platform/messages.h"
+#include "platform/qt/PrintPort.h"
 #include "sievra/app/CIPmoduleListDlg.h"
 #include "sievra/app/CKW20View.h"
 #include "sievra/app/PlotHost.h"
-#include "sievra/app/PrintPort.h"
 #include "sievra/chart/responsePlot.h"
 #include "sievra/form/reportText.h"
 
 namespace sievra {
 namespace {
+
+using platform::qt::currentPrintPort;
 
 // The report's unit: printer dots differ from printer to printer, this does not.
 constexpr double UnitsPerInch = 300.0;

@@ -1,12 +1,12 @@
 #pragma once
-// The printer dialogs the filter designer asks through: choosing the printer and the pages, page
+// The printer dialogs both programs ask through: choosing the printer and the pages, page
 // set-up and the preview. The program shows Qt's dialogs; tests print to PDF files from a script.
 
 #include <functional>
 
 class QPrinter;
 
-namespace sievra {
+namespace platform::qt {
 
 class PrintPort {
  public:
@@ -36,4 +36,4 @@ class ScopedPrintPort {
   PrintPort* previous_;
 };
 
-}  // namespace sievra
+}  // namespace platform::qt

@@ -1,8 +1,8 @@
-#include "sievra/app/PrintPort.h"
+#include "platform/qt/PrintPort.h"
 
-#include "sievra/app/QtPrintPort.h"
+#include "platform/qt/QtPrintPort.h"
 
-namespace sievra {
+namespace platform::qt {
 namespace {
 
 PrintPort* installed = nullptr;
@@ -18,4 +18,4 @@ ScopedPrintPort::ScopedPrintPort(PrintPort& port) : previous_(installed) { insta
 
 ScopedPrintPort::~ScopedPrintPort() { installed = previous_; }
 
-}  // namespace sievra
+}  // namespace platform::qt
