@@ -122,6 +122,7 @@ CMainFrame::CMainFrame(CQuorDoc& document, const ShellHooks& hooks, QWidget* par
           Qt::QueuedConnection);
   updateRecentMenu();
   resize(1024, 768);
+  view_->setFocus();
 }
 
 CMainFrame::~CMainFrame() {
@@ -267,6 +268,7 @@ void CMainFrame::onCommand(int id) {
       about();
       return;
     case cmd::HelpTopics:
+    case cmd::Help:
       if (hooks_.helpTopics) hooks_.helpTopics();
       return;
     case cmd::ContextHelp:

@@ -107,7 +107,11 @@ bool CQuorDoc::onSaveDocument(const std::string& path) {
   if (!chip_) return false;
   chip_->setPathName(designPath_);
   std::string text;
-  if (chip_->writeCircuitFile(text) == 0) return false;
+  if (chip_->writeCircuitFile(text) == 0) {
+    // Nothing was written: the design stays unsaved.
+    setModified(true);
+    return false;
+  }
   if (!platform::saveFile(path, text)) {
     // The chip model cleared the flag as it wrote; nothing reached the file.
     setModified(true);

@@ -104,6 +104,7 @@ constexpr std::array Commands = {
     CommandSpec{57608, "", "", "Print the active document using current options\nQuick Print"},
     CommandSpec{57669, "", "Shift+F1",
                 "Display help for clicked on buttons, menus and windows\nHelp"},
+    CommandSpec{57670, "", "F1", "List Help topics\nHelp Topics"},
 };
 
 constexpr int FileItems[] = {32806, 0,     57600, 57601, 57603, 57604, 0,

@@ -177,6 +177,12 @@ class ShellTest : public QObject {
     QCOMPARE(shell.frame->windowTitle(), QStringLiteral("old.ckt - Halvex"));
     QCOMPARE(readAll(target), std::string("old contents\n"));
     QVERIFY(shell.doc->isModified());
+    // A chip model that wrote nothing: no file, no box of ours, still modified.
+    shell.log.writeResult = 0;
+    QVERIFY(!shell.doc->onSaveDocument(target));
+    QCOMPARE(sink.shown().size(), std::size_t{1});
+    QCOMPARE(readAll(target), std::string("old contents\n"));
+    QVERIFY(shell.doc->isModified());
     shell.doc->setModified(false);
   }
 

@@ -41,6 +41,7 @@ inline constexpr int Exit = 57665;
 inline constexpr int About = 57664;
 inline constexpr int HelpTopics = 57667;
 inline constexpr int ContextHelp = 57669;
+inline constexpr int Help = 57670;
 inline constexpr int ViewToolbar = 59392;
 inline constexpr int ViewStatusBar = 59393;
 inline constexpr int ZoomIn = 32773;
