@@ -1,12 +1,9 @@
 #include "quor/app/CAboutDlg.h"
 
-#include <QDialogButtonBox>
-#include <QHBoxLayout>
 #include <QIcon>
-#include <QLabel>
 #include <QPainter>
-#include <QVBoxLayout>
 
+#include "platform/qt/aboutBox.h"
 #include "quor/model/circuit/programVersion.h"
 
 namespace quor {
@@ -35,22 +32,9 @@ QIcon quorIcon() {
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("About Halvex"));
-  auto* icon = new QLabel(this);
-  icon->setPixmap(quorIcon().pixmap(32, 32));
-  auto* texts = new QVBoxLayout;
-  texts->addWidget(new QLabel(QStringLiteral("Halvex"), this));
-  texts->addWidget(new QLabel(
-      QString::fromLatin1(QuorVersionText.data(), static_cast<qsizetype>(QuorVersionText.size())),
-      this));
-  auto* top = new QHBoxLayout;
-  top->addWidget(icon, 0, Qt::AlignTop);
-  top->addLayout(texts, 1);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(top);
-  layout->addWidget(buttons);
-  layout->setSizeConstraint(QLayout::SetFixedSize);
+  platform::qt::layOutAboutBox(
+      *this, quorIcon().pixmap(32, 32), QStringLiteral("Halvex"),
+      QString::fromLatin1(QuorVersionText.data(), static_cast<qsizetype>(QuorVersionText.size())));
 }
 
 }  // namespace quor

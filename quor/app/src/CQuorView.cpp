@@ -40,13 +40,6 @@ int mouseFlags(const QMouseEvent& event) {
   return flags;
 }
 
-// The printed pages the print dialog left in the printer, within 1 to last.
-std::pair<int, int> chosenPages(const QPrinter& printer, int last) {
-  if (printer.printRange() != QPrinter::PageRange || printer.fromPage() < 1) return {1, last};
-  const int to = printer.toPage() < 1 ? last : std::min(printer.toPage(), last);
-  return {std::min(printer.fromPage(), last), to};
-}
-
 }  // namespace
 
 CQuorView::CQuorView(CQuorDoc& document, const ShellHooks& hooks, QWidget* parent,
@@ -406,29 +399,23 @@ void CQuorView::selectIPmodule() {
                           platform::MessageButtons::Ok, true);
 }
 
-void CQuorView::zoomIn() {
+void CQuorView::setZoom(float zoom) {
   if (!canvas_) return;
-  canvas_->setZoom(zoomedIn(canvas_->getZoom()));
+  canvas_->setZoom(zoom);
   canvas_->updateExtents();
   canvas_->updateScrollSizes();
   invalidate();
+}
+
+void CQuorView::zoomIn() {
+  if (canvas_) setZoom(zoomedIn(canvas_->getZoom()));
 }
 
 void CQuorView::zoomOut() {
-  if (!canvas_) return;
-  canvas_->setZoom(zoomedOut(canvas_->getZoom()));
-  canvas_->updateExtents();
-  canvas_->updateScrollSizes();
-  invalidate();
+  if (canvas_) setZoom(zoomedOut(canvas_->getZoom()));
 }
 
-void CQuorView::zoomFit() {
-  if (!canvas_) return;
-  canvas_->setZoom(1.0f);
-  canvas_->updateExtents();
-  canvas_->updateScrollSizes();
-  invalidate();
-}
+void CQuorView::zoomFit() { setZoom(1.0f); }
 
 void CQuorView::hideOscilloscope() {
   if (ChipModel* model = chip()) model->hideOscilloscope();
@@ -457,7 +444,7 @@ int CQuorView::maxPage() {
 void CQuorView::print() {
   const int last = maxPage();
   if (!platform::qt::currentPrintPort().choosePrinter(printer_, 1, last)) return;
-  auto [from, to] = chosenPages(printer_, last);
+  auto [from, to] = platform::qt::chosenPages(printer_, last);
   printJob(printer_, from, to);
 }
 

@@ -3,6 +3,7 @@
 // set-up and the preview. The program shows Qt's dialogs; tests print to PDF files from a script.
 
 #include <functional>
+#include <utility>
 
 class QPrinter;
 
@@ -20,6 +21,9 @@ class PrintPort {
   // Whether a job can go to the printer as it stands, without asking first.
   virtual bool printerInstalled(const QPrinter& printer) = 0;
 };
+
+// The pages the print dialog left in the printer, within 1 to last.
+std::pair<int, int> chosenPages(const QPrinter& printer, int last);
 
 // The port in force: Qt's dialogs unless a ScopedPrintPort installed another.
 PrintPort& currentPrintPort();

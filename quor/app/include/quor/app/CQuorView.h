@@ -43,6 +43,8 @@ class CQuorView : public QAbstractScrollArea {
   void zoomIn();
   void zoomOut();
   void zoomFit();
+  // The canvas zoom (clamped to 1-10) with the extents, the scroll sizes and a render.
+  void setZoom(float zoom);
   // The oscilloscope window's close notice (queued by its sender).
   Q_INVOKABLE void hideOscilloscope();
   // The first activation: the Tools menu is built.
