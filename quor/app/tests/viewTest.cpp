@@ -121,8 +121,7 @@ class ViewTest : public QObject {
   void scrollTellsTheChipModelBeforeTheBarMoves() {
     Shell shell;
     shell.start();
-    shell.frame->action(quor::cmd::ZoomIn)->trigger();
-    shell.frame->action(quor::cmd::ZoomIn)->trigger();
+    shell.view().setZoom(2.0f);
     shell.settle();
     QScrollBar* bar = shell.view().horizontalScrollBar();
     QVERIFY(bar->maximum() > 0);
