@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QSettings>
 #include <QtTest>
+#include <filesystem>
 
 #include "quor/app/CQuorView.h"
 
@@ -15,7 +16,11 @@ Shell::Shell(ShellOptions opts) : options(std::move(opts)) {
   startDir = root.filePath(QStringLiteral("Quor")).toStdString();
   QDir().mkpath(root.filePath(QStringLiteral("Quor/quordata")));
   QDir().mkpath(root.filePath(QStringLiteral("Circuits")));
-  if (options.quorIni) {
+  if (options.realChipModels) {
+    std::filesystem::copy(START_DIR, startDir,
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
+  } else if (options.quorIni) {
     QFile ini(QString::fromStdString(startDir + "/quordata/quor.ini"));
     ini.open(QIODevice::WriteOnly);
     ini.write(options.quorIni->data(), static_cast<qint64>(options.quorIni->size()));
@@ -31,6 +36,10 @@ Shell::~Shell() {
 
 void Shell::start() {
   ChipFactory factory = [this](int type, ChipUi& chipUi) -> std::unique_ptr<ChipModel> {
+    if (options.realChipModels) {
+      ++made;
+      return makeChipModel(type, chipUi);
+    }
     if (type == options.failingType) return nullptr;
     ++made;
     return std::make_unique<FakeChipModel>(type, chipUi, log);

@@ -127,6 +127,23 @@ class PrintTest : public QObject {
     QCOMPARE(pages(out.filePath(QStringLiteral("zoomed.pdf"))), 1);
   }
 
+  void theRealChipModelPrintsItsDrawing() {
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("chip.pdf"));
+    ScopedScriptedPrintPort port;
+    port.printToFile(pdf);
+    port.answer(true);
+    Shell shell({.realChipModels = true});
+    shell.start();
+    shell.setViewportSize(800, 600);
+    shell.frame->action(quor::cmd::Print)->trigger();
+    QCOMPARE(pages(pdf), 1);
+    std::vector<QImage> images = platform::testing::pdfPages(pdf);
+    QCOMPARE(images.size(), std::size_t{1});
+    // The chip's lines, black on white, across most of the page's width.
+    QVERIFY(platform::testing::countDarkPixels(images[0]) > 5000);
+  }
+
   void directPrintWithoutAPrinterAsksFirst() {
     ScopedScriptedPrintPort port;
     port.setPrinterInstalled(false);
