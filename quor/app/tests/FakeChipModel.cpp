@@ -64,6 +64,7 @@ void FakeChipModel::drawChip() {
   if (canvas_) {
     log_.drawZooms.push_back(canvas_->getZoom());
     log_.drawAspects.push_back(canvas_->aspectRatio());
+    log_.drawOriginsX.push_back(canvas_->getOrigin().x);
   }
 }
 

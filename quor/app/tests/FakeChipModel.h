@@ -21,6 +21,7 @@ struct ChipLog {
   int destroyed = 0;
   std::vector<float> drawZooms;
   std::vector<float> drawAspects;
+  std::vector<int> drawOriginsX;
   std::vector<ChipSettingsRecord> settingsGiven;
 
   // Answers.

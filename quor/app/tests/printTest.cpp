@@ -120,7 +120,9 @@ class PrintTest : public QObject {
     shell.view().horizontalScrollBar()->setValue(100);
     shell.settle();
     shell.log.drawZooms.clear();
+    shell.log.drawOriginsX.clear();
     shell.frame->action(quor::cmd::Print)->trigger();
+    QCOMPARE(shell.log.drawOriginsX, std::vector<int>{0});
     QCOMPARE(shell.view().canvas()->getZoom(), 2.0f);
     shell.settle();
     QCOMPARE(shell.view().canvas()->getOrigin().x, 100);

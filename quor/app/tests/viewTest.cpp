@@ -3,6 +3,7 @@
 
 #include <QPaintEvent>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include "ShellFixture.h"
@@ -137,6 +138,21 @@ class ViewTest : public QObject {
     shell.settle();
     QVERIFY(shell.log.draws > draws);
     QCOMPARE(shell.view().canvas()->getOrigin().x, bar->value());
+
+    // The wheel and the keys scroll through the same notice, once each.
+    QScrollBar* vertical = shell.view().verticalScrollBar();
+    seen.clear();
+    shell.log.onScroll = [&seen, vertical] { seen.push_back(vertical->value()); };
+    QWheelEvent wheel(QPointF(50, 50), shell.view().viewport()->mapToGlobal(QPointF(50, 50)),
+                      QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
+    QCoreApplication::sendEvent(shell.view().viewport(), &wheel);
+    QCOMPARE(seen, std::vector<int>{0});
+    QVERIFY(vertical->value() > 0);
+    const int before = vertical->value();
+    QTest::keyClick(shell.view().viewport(), Qt::Key_Down);
+    QCOMPARE(seen, (std::vector<int>{0, before}));
+    QVERIFY(vertical->value() > before);
   }
 
   void mouseFlagsFollowTheButtonsHeld() {
