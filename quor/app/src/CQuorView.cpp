@@ -7,7 +7,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
 
@@ -429,17 +428,27 @@ void CQuorView::activate(QMenu& toolsMenu) {
 
 // --- printing ---
 
-int CQuorView::maxPage() {
+std::vector<std::vector<std::string>> CQuorView::printedTexts() {
+  std::vector<std::vector<std::string>> texts;
   ChipModel* model = chip();
-  if (!model) return 1;
-  std::vector<int> counts;
+  if (!model) return texts;
   for (int n = 0;; ++n) {
     const std::string text = model->getCellInfoText(n);
     if (text.empty()) break;
-    counts.push_back(static_cast<int>(printedLines(text).size()));
+    texts.push_back(printedLines(text));
   }
-  return lastPrintedPage(placeTexts(counts));
+  return texts;
 }
+
+std::vector<TextPlacement> CQuorView::textPlacements(
+    const std::vector<std::vector<std::string>>& texts) {
+  std::vector<int> counts;
+  for (const std::vector<std::string>& lines : texts)
+    counts.push_back(static_cast<int>(lines.size()));
+  return placeTexts(counts);
+}
+
+int CQuorView::maxPage() { return lastPrintedPage(textPlacements(printedTexts())); }
 
 void CQuorView::print() {
   const int last = maxPage();
@@ -508,16 +517,8 @@ bool CQuorView::printJob(QPrinter& printer, int fromPage, int toPage) {
 }
 
 void CQuorView::drawNotes(QPainter& painter, QPrinter& printer, int page) {
-  ChipModel* model = chip();
-  std::vector<std::vector<std::string>> texts;
-  std::vector<int> counts;
-  for (int n = 0;; ++n) {
-    const std::string text = model->getCellInfoText(n);
-    if (text.empty()) break;
-    texts.push_back(printedLines(text));
-    counts.push_back(static_cast<int>(texts.back().size()));
-  }
-  const std::vector<TextPlacement> placements = placeTexts(counts);
+  const std::vector<std::vector<std::string>> texts = printedTexts();
+  const std::vector<TextPlacement> placements = textPlacements(texts);
   QFont font(QStringLiteral("Courier New"));
   font.setStyleHint(QFont::TypeWriter);
   font.setPointSize(10);

@@ -9,8 +9,10 @@
 #include <QPrinter>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "quor/app/ShellHooks.h"
+#include "quor/app/shellRules.h"
 #include "quor/model/canvas/CCanvas.h"
 
 namespace quor {
@@ -94,6 +96,10 @@ class CQuorView : public QAbstractScrollArea {
   void showDrawn();
   void selectIPmodule();
   void notifyScroll();
+  // The IPmodule texts of the chip model as they print, and where they fall.
+  std::vector<std::vector<std::string>> printedTexts();
+  static std::vector<TextPlacement> textPlacements(
+      const std::vector<std::vector<std::string>>& texts);
   void drawNotes(QPainter& painter, QPrinter& printer, int page);
 
   CQuorDoc& document_;
