@@ -13,7 +13,16 @@ long liveObjects();
 namespace detail {
 void objectCreated();
 void objectDestroyed();
+// Runs `destroy(object)` now, or, while another object is being destroyed on this thread, right
+// after it: releasing the children of a long chain of definitions then takes a loop instead of
+// one nested call per level.
+void destroyInTurn(void* object, void (*destroy)(void*));
+// Counts renamings of objects already made, so that an index of names knows when it is stale.
+void nameChanged();
 }  // namespace detail
+
+// How many times an object already made was renamed, on any thread.
+unsigned long nameChanges();
 
 template <class Interface>
 class Named : public Interface {
@@ -22,6 +31,7 @@ class Named : public Interface {
 
   int setName(const char* name) override {
     name_ = name != nullptr ? name : "";
+    detail::nameChanged();
     return static_cast<int>(name_.size()) + 1;
   }
 
@@ -29,7 +39,9 @@ class Named : public Interface {
 
   int release() override {
     int remaining = --count_;
-    if (remaining == 0) delete this;
+    if (remaining == 0) {
+      detail::destroyInTurn(this, [](void* object) { delete static_cast<Named*>(object); });
+    }
     return remaining;
   }
 
@@ -40,6 +52,8 @@ class Named : public Interface {
 
  protected:
   explicit Named(std::string name) : name_(std::move(name)) { detail::objectCreated(); }
+  // Names an object still being made, which no index can hold yet.
+  void nameWhileMade(std::string name) { name_ = std::move(name); }
   ~Named() override { detail::objectDestroyed(); }
 
  private:
