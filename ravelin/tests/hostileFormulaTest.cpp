@@ -10,18 +10,14 @@
 #include "calc/expressionNode.h"
 #include "calc/parser.h"
 #include "calculatorFixture.h"
+#include "timeLimit.h"
 
 namespace ravelin::calc::testing {
 namespace {
 
 using RavelinHostileFormulas = CalculatorTest;
 
-// Timing means something only in an optimised build without sanitizers.
-#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
-constexpr double SecondsAllowed = 1.0;
-#else
-constexpr double SecondsAllowed = 60.0;
-#endif
+constexpr double SecondsAllowed = ravelin::testing::allowedSeconds(1.0);
 
 std::string name(int k) { return "a" + std::to_string(k); }
 

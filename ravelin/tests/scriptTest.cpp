@@ -16,6 +16,7 @@
 #include "platform/paths.h"
 #include "platform/testing/recordingMessageSink.h"
 #include "scratchFolder.h"
+#include "timeLimit.h"
 #include "transferDataImpl.h"
 
 namespace ravelin {
@@ -273,7 +274,7 @@ TEST_F(RavelinScript, RunawayStatementsAreSyntaxErrors) {
     auto r = run("runaway.amm");
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(seconds, 2.0);
+    EXPECT_LT(seconds, ravelin::testing::allowedSeconds(2.0));
     ASSERT_EQ(sink_.shown().size(), before + 1);
     const platform::MessageBox& box = sink_.shown().back();
     EXPECT_EQ(box.caption, "Syntax error");
