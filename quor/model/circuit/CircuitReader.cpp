@@ -121,28 +121,48 @@ class Lines {
   platform::TextLine read_;
 };
 
-// The boxes of one reading. A damaged line's box waits until the reading ends, so that it can
-// count the further lines of its kind; boxes that ask or stop the reading show at once.
-class ProblemBoxes {
+// The boxes of one reading. While it runs it is the message sink: a box about a damaged line
+// (from the reader or from what it calls) waits until the reading ends, so that it can count
+// the further lines of its kind; boxes that ask or stop the reading show at once.
+class ProblemBoxes : public platform::MessageSink {
  public:
-  explicit ProblemBoxes(platform::MessageOwner owner) : owner_(owner) {}
+  explicit ProblemBoxes(platform::MessageOwner owner)
+      : owner_(owner), outer_(platform::currentMessageSink()), installed_(*this) {}
 
-  // A damaged line; `kind` tells lines alike apart, `text` is the first such line's box.
-  void add(std::string_view kind, std::string caption, std::string text) {
+  // A damaged line; `kind` tells lines alike apart.
+  void add(std::string_view kind, platform::MessageBox box) {
     for (Problem& problem : problems_) {
       if (problem.kind == kind) {
         ++problem.more;
         return;
       }
     }
-    problems_.push_back(Problem{std::string(kind), std::move(caption), std::move(text), 0});
+    problems_.push_back(Problem{std::string(kind), std::move(box), 0});
   }
 
-  int showNow(std::string_view caption, std::string_view text,
-              platform::MessageButtons buttons = platform::MessageButtons::Ok) {
+  void add(std::string_view kind, std::string caption, std::string text) {
+    add(kind,
+        platform::MessageBox{owner_, std::move(caption), std::move(text),
+                             platform::MessageIcon::None, platform::MessageButtons::Ok, true});
+  }
+
+  // A box from a callee: its kind is its caption and the text up to the first colon.
+  int show(const platform::MessageBox& box) override {
+    if (box.buttons != platform::MessageButtons::Ok) return showNow(box);
+    const std::size_t colon = box.text.find(':');
+    add(box.caption + '\n' + box.text.substr(0, colon), box);
+    return platform::AnswerOk;
+  }
+
+  int showNow(const platform::MessageBox& box) {
     ++shown_;
-    return platform::showMessage(owner_, std::string(caption), std::string(text),
-                                 platform::MessageIcon::None, buttons, true);
+    return outer_.show(box);
+  }
+
+  int showNow(std::string caption, std::string text,
+              platform::MessageButtons buttons = platform::MessageButtons::Ok) {
+    return showNow(platform::MessageBox{owner_, std::move(caption), std::move(text),
+                                        platform::MessageIcon::None, buttons, true});
   }
 
   void showWaiting() {
@@ -152,17 +172,16 @@ class ProblemBoxes {
                                   : static_cast<std::size_t>(std::max(0, room - 1));
     int others = 0;
     for (std::size_t i = 0; i < problems_.size(); ++i) {
-      const Problem& problem = problems_[i];
+      Problem& problem = problems_[i];
       if (i >= whole) {
         others += problem.more + 1;
         continue;
       }
-      std::string text = problem.text;
       if (problem.more > 0) {
-        text += platform::formatNumber("\n\u2026and %d more line%s like it", problem.more,
-                                       problem.more == 1 ? "" : "s");
+        problem.box.text += platform::formatNumber("\n\u2026and %d more line%s like it",
+                                                   problem.more, problem.more == 1 ? "" : "s");
       }
-      showNow(problem.caption, text);
+      showNow(problem.box);
     }
     if (others > 0 && room > 0) {
       showNow("Problem",
@@ -174,11 +193,12 @@ class ProblemBoxes {
  private:
   struct Problem {
     std::string kind;
-    std::string caption;
-    std::string text;
+    platform::MessageBox box;
     int more;
   };
   platform::MessageOwner owner_;
+  platform::MessageSink& outer_;
+  platform::ScopedMessageSink installed_;
   std::vector<Problem> problems_;
   int shown_ = 0;
 };
