@@ -24,17 +24,26 @@ CountingSink& boxes() {
   return sink;
 }
 
+namespace {
+
+// Removed with its contents when the process ends.
+struct ScratchFolder {
+  std::string path;
+  ScratchFolder() {
+    path = (std::filesystem::temp_directory_path() / "rt73-fuzz-XXXXXX").string();
+    if (::mkdtemp(path.data()) == nullptr) fail("cannot make a scratch folder");
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+};
+
+}  // namespace
+
 const std::string& scratchFolder() {
-  static const std::string folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "rt73-fuzz-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) fail("cannot make a scratch folder");
-    std::atexit([] {
-      std::error_code ignored;
-      std::filesystem::remove_all(scratchFolder(), ignored);
-    });
-    return pattern;
-  }();
-  return folder;
+  static const ScratchFolder folder;
+  return folder.path;
 }
 
 std::string writeScratchFile(const std::string& name, std::string_view bytes) {
