@@ -25,10 +25,13 @@ BinaryNode::BinaryNode(NodeRef left, NodeRef right, char op)
       left_(orZero(std::move(left))),
       right_(orZero(std::move(right))) {
   nameWhileMade(bracketName(left_.get(), op, right_.get()));
+  setConstant(left_.fixed() && right_.fixed());
 }
 
 BinaryNode::BinaryNode(NodeRef left, NodeRef right)
-    : ExpressionNode("Unknown"), left_(orOne(std::move(left))), right_(orOne(std::move(right))) {}
+    : ExpressionNode("Unknown"), left_(orOne(std::move(left))), right_(orOne(std::move(right))) {
+  setConstant(left_.fixed() && right_.fixed());
+}
 
 void BinaryNode::appendChildren(std::vector<const Child*>& children) const {
   children.push_back(&left_);
@@ -88,8 +91,13 @@ NodeRef DivideNode::derive(Derivation& derivation, int depth) {
   return div(std::move(numerator), mlt(shared(right_.get()), shared(right_.get())));
 }
 
+PowerNode::PowerNode(NodeRef base, NodeRef exponent)
+    : BinaryNode(std::move(base), std::move(exponent)),
+      square_(right_.fixed() && right_.fixedValue() == 2.0) {}
+
 double PowerNode::value(Evaluation& evaluation, int depth) {
   double base = left_.evaluate(evaluation, depth);
+  if (square_) return base * base;
   double exponent = right_.evaluate(evaluation, depth);
   return std::pow(std::fabs(base), exponent);
 }

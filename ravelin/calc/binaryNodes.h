@@ -66,11 +66,15 @@ class DivideNode final : public BinaryNode {
 // |base| ^ exponent: the base's sign is dropped.
 class PowerNode final : public BinaryNode {
  public:
-  PowerNode(NodeRef base, NodeRef exponent) : BinaryNode(std::move(base), std::move(exponent)) {}
+  PowerNode(NodeRef base, NodeRef exponent);
 
  protected:
   double value(Evaluation& evaluation, int depth) override;
   NodeRef derive(Derivation& derivation, int depth) override;
+
+ private:
+  // The exponent is the fixed number 2: |base|^2 is base * base, to the bit, without pow.
+  bool square_;
 };
 
 }  // namespace ravelin::calc

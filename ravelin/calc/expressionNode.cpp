@@ -41,7 +41,22 @@ class NodeWalk {
   std::uint64_t mark_;
 };
 
-Child::Child(NodeRef node) : ref_(std::move(node)), own_(ownNode(ref_.get())) {}
+Child::Child(NodeRef node) : ref_(std::move(node)), own_(ownNode(ref_.get())) {
+  if (own_ != nullptr && own_->isConstant()) {
+    value_ = own_->constantValue();
+    fixed_ = true;
+  }
+}
+
+double ExpressionNode::constantValue() {
+  if (!folded_) {
+    // Every child is fixed already, so this evaluates nothing below the node.
+    Evaluation evaluation{EvaluationBudget};
+    foldedValue_ = value(evaluation, 1);
+    folded_ = true;
+  }
+  return foldedValue_;
+}
 
 ExpressionNode* ownNode(I_ExpressionNode* node) { return dynamic_cast<ExpressionNode*>(node); }
 
@@ -97,6 +112,7 @@ I_ExpressionNode* ExpressionNode::derivative(const char* variable) {
 
 I_ExpressionNode* ExpressionNode::findNode(const char* name) {
   if (name == nullptr) return nullptr;
+  const std::string_view wanted = name;
   try {
     NodeWalk walk;
     std::vector<const Child*> pending;
@@ -104,7 +120,7 @@ I_ExpressionNode* ExpressionNode::findNode(const char* name) {
     ExpressionNode* own = this;
     for (;;) {
       if (own != nullptr && walk.firstVisit(own)) {
-        if (sameName(own->getName(), name)) {
+        if (equalsIgnoreCase(own->name(), wanted)) {
           own->addRef();
           return own;
         }

@@ -35,6 +35,8 @@ struct Derivation {
 
 // A child of a node: the reference, and the node itself when the library made it, so that
 // evaluation goes on inside the running one instead of starting another through the interface.
+// A child that is a fixed number (a constant, or operations on constants only) keeps its value
+// and is not evaluated again.
 class Child {
  public:
   Child() = default;
@@ -51,10 +53,15 @@ class Child {
   inline double evaluate(Evaluation& evaluation, int depth) const;
   // The library's own node, or null for one made elsewhere (or none).
   ExpressionNode* own() const { return own_; }
+  // Whether the child is a fixed number, and that number.
+  bool fixed() const { return fixed_; }
+  double fixedValue() const { return value_; }
 
  private:
   NodeRef ref_;
   ExpressionNode* own_ = nullptr;
+  bool fixed_ = false;
+  double value_ = 0;
 };
 
 class ExpressionNode : public Named<I_ExpressionNode> {
@@ -100,8 +107,17 @@ class ExpressionNode : public Named<I_ExpressionNode> {
 
   static double fail(Evaluation& evaluation);
 
+  // Whether the node is a fixed number: a constant, or operations on fixed numbers only. No
+  // definition, variable or scan is fixed, whatever it holds now.
+  bool isConstant() const { return constant_; }
+  // The value of a fixed node, worked out once.
+  double constantValue();
+
  protected:
   using Named::Named;
+
+  // Set by a node whose value can never change once it is made.
+  void setConstant(bool constant) { constant_ = constant; }
 
   virtual double value(Evaluation& evaluation, int depth) = 0;
   virtual NodeRef derive(Derivation& derivation, int depth) = 0;
@@ -114,12 +130,16 @@ class ExpressionNode : public Named<I_ExpressionNode> {
   friend class NodeWalk;
   Shape shape_;
   std::uint64_t shapeEpoch_ = 0;
+  bool constant_ = false;
+  bool folded_ = false;
+  double foldedValue_ = 0;
   std::uint64_t walkMark_ = 0;
 };
 
 struct DerivationTooDeep {};
 
 double Child::evaluate(Evaluation& evaluation, int depth) const {
+  if (fixed_) return value_;
   return own_ != nullptr ? own_->evaluateIn(evaluation, depth) : ref_->evaluate();
 }
 

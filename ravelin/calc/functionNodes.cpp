@@ -29,7 +29,9 @@ NodeRef rootOfOneMinusSquare(I_ExpressionNode* u) {
 }  // namespace
 
 UnaryNode::UnaryNode(NodeRef operand, double nullValue, const char* nullName)
-    : ExpressionNode("Unknown"), operand_(orConstant(std::move(operand), nullValue, nullName)) {}
+    : ExpressionNode("Unknown"), operand_(orConstant(std::move(operand), nullValue, nullName)) {
+  setConstant(operand_.fixed());
+}
 
 void UnaryNode::appendChildren(std::vector<const Child*>& children) const {
   children.push_back(&operand_);
@@ -48,11 +50,6 @@ FunctionNode<Kind>::FunctionNode(NodeRef operand)
 
 template <FunctionKind Kind>
 double FunctionNode<Kind>::value(Evaluation& evaluation, int depth) {
-  if constexpr (Kind == FunctionKind::Sqr) {
-    double a = operand_.evaluate(evaluation, depth);
-    double b = operand_.evaluate(evaluation, depth);
-    return a * b;
-  }
   double x = operand_.evaluate(evaluation, depth);
   switch (Kind) {
     case FunctionKind::Abs:

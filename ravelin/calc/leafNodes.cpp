@@ -3,7 +3,9 @@
 namespace ravelin::calc {
 
 ConstantNode::ConstantNode(double value, const char* name)
-    : ExpressionNode(name != nullptr ? std::string(name) : numberName(value)), value_(value) {}
+    : ExpressionNode(name != nullptr ? std::string(name) : numberName(value)), value_(value) {
+  setConstant(true);
+}
 
 NodeRef ConstantNode::derive(Derivation&, int) { return make<ConstantNode>(0.0, "0"); }
 

@@ -12,7 +12,9 @@ LimitNode::LimitNode(NodeRef value, NodeRef boundA, NodeRef boundB)
       value_(orZero(std::move(value))),
       boundA_(orZero(std::move(boundA))),
       boundB_(boundB ? std::move(boundB)
-                     : NodeRef(make<ConstantNode>(boundA_->evaluate() + 1.0, "1"))) {}
+                     : NodeRef(make<ConstantNode>(boundA_->evaluate() + 1.0, "1"))) {
+  setConstant(value_.fixed() && boundA_.fixed() && boundB_.fixed());
+}
 
 void LimitNode::appendChildren(std::vector<const Child*>& children) const {
   children.push_back(&value_);
