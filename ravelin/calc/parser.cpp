@@ -250,7 +250,8 @@ class Parser {
       // A formula that uses the name it defines (n = n + 1), or that reaches the very definition
       // it would replace through other definitions, is worth its present value: as a formula it
       // would refer to itself forever.
-      if (find(formula.get(), name) || treeHolds(formula.get(), existing.get())) {
+      if ((nameInUse(names[i]) && find(formula.get(), name)) ||
+          treeHolds(formula.get(), existing.get())) {
         double value = formula->evaluate();
         if (lastEvaluationFailed()) return nullptr;
         formula = constant(value, name);
