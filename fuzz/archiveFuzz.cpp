@@ -30,6 +30,7 @@ void roundTrip(const std::string& bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::boxes();
   const std::string bytes(fuzz::asText(data, size));
   roundTrip<quor::PointArray>(bytes);
   roundTrip<quor::StringArray>(bytes);

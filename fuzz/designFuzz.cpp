@@ -8,6 +8,7 @@
 #include "sievra/design/designPipeline.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::boxes();
   std::istringstream in(std::string(fuzz::asText(data, size)));
   const sievra::design::FilterFile parsed = sievra::design::readFilterFile(in, "fuzz");
   if (parsed.ok) sievra::design::runPipeline(parsed.requirements);

@@ -4,6 +4,7 @@
 #include "quor/model/canvas/StrokeFont.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::boxes();
   const std::string path = fuzz::writeScratchFile("SROMFONT", fuzz::asText(data, size));
   quor::StrokeFont font;
   font.load(path);
