@@ -7,6 +7,7 @@
 #include "platform/ini.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::boxes();
   const std::string_view text = fuzz::asText(data, size);
   const std::string path = fuzz::writeScratchFile("fuzz.ini", text);
   platform::readProfileString("Libraries", "LibraryPath", "ERROR", 256, path);
