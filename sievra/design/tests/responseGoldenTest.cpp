@@ -1,9 +1,13 @@
 // The responses of the 32 benchmark designs against values saved from the plain evaluation (every
-// section's phase through its own atan2): the amplitude bit for bit, the phase and the group delay
-// within 1e-12. SIEVRA_SAVE_RESPONSES=<file> writes the saved values instead of comparing.
+// section's phase through its own atan2): the amplitude bit for bit, the phase within 1e-12 of
+// its value and the group delay within what such a change of the two phases it is taken from
+// allows. A delay is the difference of two phases of hundreds of degrees over a step of as little
+// as a thousandth of a degree, so a rounding of the phases moves it far more than 1e-12 of itself.
+// SIEVRA_SAVE_RESPONSES=<file> writes the saved values instead of comparing.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -20,8 +24,24 @@
 namespace sievra::design {
 namespace {
 
-// Phase and delay are saved at every eighth point; the rest is compared with a plain evaluation.
+// Phase and delay are saved at every eighth point, and summed over all of them so that a fault at
+// a single point (a turn lost in a phase) shows as well.
 constexpr std::size_t SavedStep = 8;
+constexpr double PhaseTolerance = 1e-12;
+constexpr double DegreesPerRadian = 57.295779513082195;
+
+double sumOfMagnitudes(const std::vector<double>& values) {
+  double sum = 0.0;
+  for (double value : values) sum += std::fabs(value);
+  return sum;
+}
+
+// What a change of 1e-12 of both phases does to the delay between points i - 1 and i.
+double delayTolerance(const ResponseArrays& a, std::size_t i) {
+  if (i == 0) return 0.0;
+  double phases = std::fabs(a.phase[i]) + std::fabs(a.phase[i - 1]);
+  return PhaseTolerance * phases / DegreesPerRadian * 1000.0 / (a.omega[i] - a.omega[i - 1]);
+}
 
 std::uint64_t bitsHash(const std::vector<double>& values) {
   std::uint64_t hash = 14695981039346656037ull;
@@ -51,11 +71,10 @@ std::vector<ResponseArrays> designAll() {
   return responses;
 }
 
-// Within 1e-12 of the saved value; values below 1 (degree or ms) are held to 1e-12 absolute.
-void expectClose(double actual, double saved, const char* what, std::size_t design, std::size_t i) {
-  EXPECT_LE(std::fabs(actual - saved), 1e-12 * std::max(1.0, std::fabs(saved)))
-      << what << " of design " << design << " at point " << i << ": " << actual << " against "
-      << saved;
+void expectClose(double actual, double saved, double tolerance, const char* what,
+                 std::size_t design, std::size_t i) {
+  EXPECT_LE(std::fabs(actual - saved), tolerance) << what << " of design " << design << " at point "
+                                                  << i << ": " << actual << " against " << saved;
 }
 
 TEST(ResponseGolden, TheBenchmarkDesignsKeepTheirSavedResponses) {
@@ -63,13 +82,16 @@ TEST(ResponseGolden, TheBenchmarkDesignsKeepTheirSavedResponses) {
   if (const char* path = std::getenv("SIEVRA_SAVE_RESPONSES")) {
     std::FILE* out = std::fopen(path, "w");
     ASSERT_TRUE(out);
-    std::fprintf(out, "# design index, points, hashes of the amplitude and dB bits, min delay\n");
+    std::fprintf(out,
+                 "# design index, points, hashes of the amplitude and dB bits, min delay, sums of "
+                 "the magnitudes of phase and delay\n");
     std::fprintf(out, "# then every %zuth point: index, phase (degrees), group delay (ms)\n",
                  SavedStep);
     for (std::size_t d = 0; d < responses.size(); ++d) {
       const ResponseArrays& a = responses[d];
-      std::fprintf(out, "design %zu %zu %016" PRIx64 " %016" PRIx64 " %.17g\n", d, a.omega.size(),
-                   bitsHash(a.amplitude), bitsHash(a.amplitudeDb), a.minGroupDelay);
+      std::fprintf(out, "design %zu %zu %016" PRIx64 " %016" PRIx64 " %.17g %.17g %.17g\n", d,
+                   a.omega.size(), bitsHash(a.amplitude), bitsHash(a.amplitudeDb), a.minGroupDelay,
+                   sumOfMagnitudes(a.phase), sumOfMagnitudes(a.groupDelay));
       for (std::size_t i = 0; i < a.omega.size(); i += SavedStep)
         std::fprintf(out, "%zu %.17g %.17g\n", i, a.phase[i], a.groupDelay[i]);
     }
@@ -89,8 +111,9 @@ TEST(ResponseGolden, TheBenchmarkDesignsKeepTheirSavedResponses) {
     if (line.rfind("design ", 0) == 0) {
       std::string word, amplitudeHash, dbHash;
       std::size_t points = 0;
-      double minDelay = 0.0;
-      fields >> word >> design >> points >> amplitudeHash >> dbHash >> minDelay;
+      double minDelay = 0.0, phaseSum = 0.0, delaySum = 0.0;
+      fields >> word >> design >> points >> amplitudeHash >> dbHash >> minDelay >> phaseSum >>
+          delaySum;
       ASSERT_LT(design, responses.size());
       a = &responses[design];
       ASSERT_EQ(a->omega.size(), points);
@@ -99,7 +122,16 @@ TEST(ResponseGolden, TheBenchmarkDesignsKeepTheirSavedResponses) {
       EXPECT_EQ(hash, amplitudeHash) << "amplitude of design " << design;
       std::snprintf(hash, sizeof hash, "%016" PRIx64, bitsHash(a->amplitudeDb));
       EXPECT_EQ(hash, dbHash) << "dB of design " << design;
-      expectClose(a->minGroupDelay, minDelay, "min delay", design, 0);
+      double minDelayTolerance = 0.0, delaySumTolerance = 0.0;
+      for (std::size_t i = 0; i < points; ++i) {
+        minDelayTolerance = std::max(minDelayTolerance, delayTolerance(*a, i));
+        delaySumTolerance += delayTolerance(*a, i);
+      }
+      expectClose(a->minGroupDelay, minDelay, minDelayTolerance, "min delay", design, 0);
+      expectClose(sumOfMagnitudes(a->phase), phaseSum, PhaseTolerance * phaseSum, "phase sum",
+                  design, 0);
+      expectClose(sumOfMagnitudes(a->groupDelay), delaySum, delaySumTolerance, "delay sum", design,
+                  0);
       continue;
     }
     ASSERT_TRUE(a);
@@ -107,8 +139,8 @@ TEST(ResponseGolden, TheBenchmarkDesignsKeepTheirSavedResponses) {
     double phase = 0.0, delay = 0.0;
     fields >> i >> phase >> delay;
     ASSERT_LT(i, a->omega.size());
-    expectClose(a->phase[i], phase, "phase", design, i);
-    expectClose(a->groupDelay[i], delay, "delay", design, i);
+    expectClose(a->phase[i], phase, PhaseTolerance * std::fabs(phase), "phase", design, i);
+    expectClose(a->groupDelay[i], delay, delayTolerance(*a, i), "delay", design, i);
     ++compared;
   }
   EXPECT_EQ(compared, 32u * ((345 + SavedStep - 1) / SavedStep));
