@@ -60,6 +60,47 @@ ResponseArrays allocResponseArrays(int topDecade, const PlotArea& area) {
   return response;
 }
 
+namespace {
+
+// The sum of the principal arguments (atan2's, in [-pi, pi]) of a chain of factors, kept as a
+// running product of their unit vectors plus whole turns, so that a cascade's phase costs one
+// atan2 per point instead of one per factor. Each step decides whether the two arguments'
+// sum left (-pi, pi] from signs alone; where the product lies near the negative real axis the
+// decision follows the computed product's own side, so the result stays continuous.
+class ArgumentSum {
+ public:
+  // (re, im) over its length m > 0, its argument taken with the sign of im's zero as atan2 takes
+  // it. A positive real factor adds nothing, whichever sign its zero has.
+  void add(double re, double im, double m) {
+    if (im == 0.0 && re > 0.0) return;
+    double scale = 1.0 / m;
+    re *= scale;
+    im *= scale;
+    double productRe = re_ * re - im_ * im;
+    double productIm = re_ * im + im_ * re;
+    // Both arguments on one side: their sum lies within a turn and may have wrapped. Near +-pi
+    // the product's side tells; near 0 and 2 pi the factors' real parts do. Without branches:
+    // the outcomes follow the data and would be mispredicted half the time.
+    int upper = !std::signbit(im_);
+    int sameSide = upper == !std::signbit(im);
+    int byProduct = std::signbit(productIm) == static_cast<bool>(upper);
+    int byRealParts = re_ + re < 0.0;
+    int wrapped = productRe < 0.0 ? byProduct : byRealParts;
+    turns_ += sameSide * wrapped * (2 * upper - 1);
+    re_ = productRe;
+    im_ = productIm;
+  }
+
+  double radians() const { return std::atan2(im_, re_) + turns_ * (2.0 * M_PI); }
+
+ private:
+  double re_ = 1.0;
+  double im_ = 0.0;
+  int turns_ = 0;
+};
+
+}  // namespace
+
 void evalResponse(ResponseArrays& response, const FilterDesign& design, double gainDb) {
   const std::size_t count = response.omega.size();
   const double gain = std::pow(10.0, 0.05 * gainDb) * design.gainConstant;
@@ -68,23 +109,24 @@ void evalResponse(ResponseArrays& response, const FilterDesign& design, double g
   for (std::size_t i = 0; i < count; ++i) {
     double w = response.omega[i];
     double amplitude = gain;
-    double phase = 0.0;
+    ArgumentSum phase;
     for (std::size_t k = 0; k < sections; ++k) {
       const SectionCoefficients& num = design.numeratorSections[k];
       double re = num.c2 - num.c0 * (w * w);
       double im = num.c1 * w;
       double m = std::sqrt(re * re + im * im);
       amplitude = amplitude * m;
-      if (m > 0.0) phase = phase + std::atan2(im, re);
+      if (m > 0.0) phase.add(re, im, m);
       const SectionCoefficients& den = design.denominatorSections[k];
       re = den.c2 - den.c0 * (w * w);
       im = den.c1 * w;
       m = std::sqrt(re * re + im * im);
       amplitude = amplitude / m;
-      if (m > 0.0) phase = phase - std::atan2(im, re);
+      // The conjugate subtracts the denominator's argument; atan2 is odd in its first operand.
+      if (m > 0.0) phase.add(re, -im, m);
     }
     response.amplitude[i] = amplitude;
-    response.phase[i] = phase * DegreesPerRadian;
+    response.phase[i] = phase.radians() * DegreesPerRadian;
   }
 
   response.minGroupDelay = 0.0;
