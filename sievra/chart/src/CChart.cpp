@@ -353,6 +353,59 @@ QRect CChart::drawLine(const CChartPoint& from, const CChartPoint& to) {
   return lineTo(to);
 }
 
+QRect CChart::polyline(const std::vector<CChartPoint>& points, std::vector<QRect>* covered) {
+  if (points.empty()) return {};
+  // A run of lines shares one rectangle while that stays close to the lines: a few short ones,
+  // not the corner of a long L.
+  constexpr std::size_t RunLength = 8;
+  auto area = [](const QRect& r) { return static_cast<long long>(r.width()) * r.height(); };
+  long long runArea = 0;
+  const bool direct = painter_ && !printing_ && effectiveDrawMode() == DrawCopyPen;
+  std::vector<QPoint> device;
+  device.reserve(points.size());
+  QRect all;
+  QRect run;
+  std::size_t inRun = 0;
+  moveTo(points.front());
+  device.push_back(position_);
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    QPoint from = position_;
+    QRect rect = direct ? (moveTo(points[i]), widenedByPen(QRect(from, position_).normalized()))
+                        : lineTo(points[i]);
+    if (position_ == from) continue;  // a single line of no length draws nothing either
+    if (direct) device.push_back(position_);
+    all |= rect;
+    if (!covered) continue;
+    if (inRun > 0 && area(run | rect) > 2 * (runArea + area(rect)) + 64) {
+      covered->push_back(run);
+      run = QRect();
+      runArea = 0;
+      inRun = 0;
+    }
+    run |= rect;
+    runArea += area(rect);
+    if (++inRun == RunLength) {
+      covered->push_back(run);
+      run = QRect();
+      runArea = 0;
+      inRun = 0;
+    }
+  }
+  if (covered && inRun > 0) covered->push_back(run);
+  if (direct && device.size() > 1) {
+    applyState();
+    if (logPen_.width > 1 && logPen_.style == PenSolid) {
+      painter_->drawPolyline(device.data(), static_cast<int>(device.size()));
+    } else {
+      // Thin lines are drawn one by one: in one batch, or as a polyline, the rasteriser mends
+      // the pixels where two lines meet, and each would light a few that its lines do not. A
+      // pattern starts afresh with every line.
+      for (std::size_t i = 1; i < device.size(); ++i) painter_->drawLine(device[i - 1], device[i]);
+    }
+  }
+  return all;
+}
+
 QRect CChart::drawRectangle(CChartRange& range, int mode) {
   QPoint a = mapToDevice(range.start);
   QPoint b = mapToDevice(range.end);

@@ -153,6 +153,12 @@ class CChart {
   QPoint moveTo(const CChartPoint& point);
   QRect lineTo(const CChartPoint& point);
   QRect drawLine(const CChartPoint& from, const CChartPoint& to);
+  // The same pixels as moveTo the first point and lineTo each next one, drawn on the screen in
+  // copy mode without the chart's own work per line, wide pens as one polyline (joined, a cap at
+  // each end only); paper and the other drawing modes get the chart's single lines. When `covered`
+  // is given, it receives the device rectangles that hold every pixel drawn, one for each run of a
+  // few points.
+  QRect polyline(const std::vector<CChartPoint>& points, std::vector<QRect>* covered = nullptr);
   // mode 1 computes only, 2 outlines with the pen, 3 fills with the brush, 4 both.
   QRect drawRectangle(CChartRange& range, int mode);
   // FontText and BitmapText: the selected face at sizeFactor times the default height times the
