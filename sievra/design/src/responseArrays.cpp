@@ -99,9 +99,24 @@ class ArgumentSum {
   int turns_ = 0;
 };
 
+// Code that leaves the upper halves of the AVX registers in use (some of the libraries a
+// window draws with do) makes every later SSE instruction wait on a merge with them: on the
+// Xeons we measured, the points below then cost six times as much. Clearing the state first is
+// a few cycles.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx"))) void clearUpperVectorState() { __builtin_ia32_vzeroupper(); }
+void leaveAvxState() {
+  static const bool avx = __builtin_cpu_supports("avx");
+  if (avx) clearUpperVectorState();
+}
+#else
+void leaveAvxState() {}
+#endif
+
 }  // namespace
 
 void evalResponse(ResponseArrays& response, const FilterDesign& design, double gainDb) {
+  leaveAvxState();
   const std::size_t count = response.omega.size();
   const double gain = std::pow(10.0, 0.05 * gainDb) * design.gainConstant;
   const std::size_t sections =
