@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#if SIEVRA_HAVE_VECTOR_ATAN2
+#include <emmintrin.h>
+// glibc's vector maths: atan2 of two pairs at once, SSE calling convention.
+extern "C" __m128d _ZGVbN2vv_atan2(__m128d y, __m128d x);
+#endif
+
 namespace sievra::design {
 
 namespace {
@@ -91,7 +97,10 @@ class ArgumentSum {
     im_ = productIm;
   }
 
-  double radians() const { return std::atan2(im_, re_) + turns_ * (2.0 * M_PI); }
+  double re() const { return re_; }
+  double im() const { return im_; }
+  // The sum, given atan2(im(), re()).
+  double radians(double principal) const { return principal + turns_ * (2.0 * M_PI); }
 
  private:
   double re_ = 1.0;
@@ -113,6 +122,20 @@ void leaveAvxState() {
 void leaveAvxState() {}
 #endif
 
+// atan2 of a block of four points, two at a time through the C library's vector maths where it
+// has them (a few units in the last place, against one for the scalar function).
+void atan2Block(const ArgumentSum (&sums)[4], double (&principal)[4]) {
+#if SIEVRA_HAVE_VECTOR_ATAN2
+  for (int j = 0; j < 4; j += 2) {
+    __m128d y = _mm_set_pd(sums[j + 1].im(), sums[j].im());
+    __m128d x = _mm_set_pd(sums[j + 1].re(), sums[j].re());
+    _mm_storeu_pd(principal + j, _ZGVbN2vv_atan2(y, x));
+  }
+#else
+  for (int j = 0; j < 4; ++j) principal[j] = std::atan2(sums[j].im(), sums[j].re());
+#endif
+}
+
 }  // namespace
 
 void evalResponse(ResponseArrays& response, const FilterDesign& design, double gainDb) {
@@ -121,27 +144,40 @@ void evalResponse(ResponseArrays& response, const FilterDesign& design, double g
   const double gain = std::pow(10.0, 0.05 * gainDb) * design.gainConstant;
   const std::size_t sections =
       std::min(design.numeratorSections.size(), design.denominatorSections.size());
-  for (std::size_t i = 0; i < count; ++i) {
-    double w = response.omega[i];
-    double amplitude = gain;
-    ArgumentSum phase;
+  // Points in blocks, so that their chains of divisions and products run side by side.
+  constexpr std::size_t Block = 4;
+  for (std::size_t first = 0; first < count; first += Block) {
+    const std::size_t n = std::min(Block, count - first);
+    double w[Block] = {};
+    double amplitude[Block];
+    ArgumentSum phase[Block];
+    for (std::size_t j = 0; j < Block; ++j) {
+      w[j] = j < n ? response.omega[first + j] : response.omega[first];
+      amplitude[j] = gain;
+    }
     for (std::size_t k = 0; k < sections; ++k) {
       const SectionCoefficients& num = design.numeratorSections[k];
-      double re = num.c2 - num.c0 * (w * w);
-      double im = num.c1 * w;
-      double m = std::sqrt(re * re + im * im);
-      amplitude = amplitude * m;
-      if (m > 0.0) phase.add(re, im, m);
       const SectionCoefficients& den = design.denominatorSections[k];
-      re = den.c2 - den.c0 * (w * w);
-      im = den.c1 * w;
-      m = std::sqrt(re * re + im * im);
-      amplitude = amplitude / m;
-      // The conjugate subtracts the denominator's argument; atan2 is odd in its first operand.
-      if (m > 0.0) phase.add(re, -im, m);
+      for (std::size_t j = 0; j < Block; ++j) {
+        double re = num.c2 - num.c0 * (w[j] * w[j]);
+        double im = num.c1 * w[j];
+        double m = std::sqrt(re * re + im * im);
+        amplitude[j] = amplitude[j] * m;
+        if (m > 0.0) phase[j].add(re, im, m);
+        re = den.c2 - den.c0 * (w[j] * w[j]);
+        im = den.c1 * w[j];
+        m = std::sqrt(re * re + im * im);
+        amplitude[j] = amplitude[j] / m;
+        // The conjugate subtracts the denominator's argument; atan2 is odd in its first operand.
+        if (m > 0.0) phase[j].add(re, -im, m);
+      }
     }
-    response.amplitude[i] = amplitude;
-    response.phase[i] = phase.radians() * DegreesPerRadian;
+    double principal[Block];
+    atan2Block(phase, principal);
+    for (std::size_t j = 0; j < n; ++j) {
+      response.amplitude[first + j] = amplitude[j];
+      response.phase[first + j] = phase[j].radians(principal[j]) * DegreesPerRadian;
+    }
   }
 
   response.minGroupDelay = 0.0;
