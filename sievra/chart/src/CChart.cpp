@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <tuple>
 
 #include "platform/messages.h"
 #include "platform/numbers.h"
@@ -394,16 +395,85 @@ QRect CChart::polyline(const std::vector<CChartPoint>& points, std::vector<QRect
   if (covered && inRun > 0) covered->push_back(run);
   if (direct && device.size() > 1) {
     applyState();
-    if (logPen_.width > 1 && logPen_.style == PenSolid) {
-      painter_->drawPolyline(device.data(), static_cast<int>(device.size()));
-    } else {
-      // Thin lines are drawn one by one: in one batch, or as a polyline, the rasteriser mends
-      // the pixels where two lines meet, and each would light a few that its lines do not. A
-      // pattern starts afresh with every line.
-      for (std::size_t i = 1; i < device.size(); ++i) painter_->drawLine(device[i - 1], device[i]);
+    if (logPen_.style != PenSolid || !stampLines(device)) {
+      if (logPen_.width > 1 && logPen_.style == PenSolid) {
+        painter_->drawPolyline(device.data(), static_cast<int>(device.size()));
+      } else {
+        // Thin lines are drawn one by one: in one batch, or as a polyline, the rasteriser mends
+        // the pixels where two lines meet, and each would light a few that its lines do not. A
+        // pattern starts afresh with every line.
+        for (std::size_t i = 1; i < device.size(); ++i)
+          painter_->drawLine(device[i - 1], device[i]);
+      }
     }
   }
   return all;
+}
+
+// A line between two whole device points lights the same pixels wherever it lies, thin or wide
+// and round: its shape, rasterised once for each direction and length, is laid down again for
+// every line of that direction and length. That is what drawing each line on its own gives, at
+// a fraction of its cost.
+const std::vector<QPoint>& CChart::lineStamp(QPoint delta) const {
+  auto key = std::make_tuple(delta.x(), delta.y(), logPen_.width);
+  auto found = lineStamps_.find(key);
+  if (found != lineStamps_.end()) return found->second;
+  const int margin = logPen_.width + 2;
+  QPoint origin(margin + std::max(0, -delta.x()), margin + std::max(0, -delta.y()));
+  QImage shape(std::abs(delta.x()) + 2 * margin + 1, std::abs(delta.y()) + 2 * margin + 1,
+               QImage::Format_RGB32);
+  shape.fill(Qt::black);
+  {
+    QPainter painter(&shape);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    QPen pen = pen_;
+    pen.setColor(Qt::white);
+    painter.setPen(pen);
+    painter.drawLine(origin, origin + delta);
+  }
+  std::vector<QPoint> pixels;
+  for (int y = 0; y < shape.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(shape.constScanLine(y));
+    for (int x = 0; x < shape.width(); ++x)
+      if ((line[x] & 0xFFFFFF) != 0) pixels.emplace_back(x - origin.x(), y - origin.y());
+  }
+  return lineStamps_.emplace(key, std::move(pixels)).first->second;
+}
+
+bool CChart::stampLines(const std::vector<QPoint>& device) {
+  QPaintDevice* target = painter_->device();
+  if (!target || target->devType() != QInternal::Image ||
+      painter_->transform().type() != QTransform::TxNone ||
+      painter_->compositionMode() != QPainter::CompositionMode_SourceOver)
+    return false;
+  QImage& image = *static_cast<QImage*>(target);
+  if (image.format() != QImage::Format_RGB32) return false;
+  QRect bounds = image.rect();
+  if (painter_->hasClipping()) {
+    QRegion clip = painter_->clipRegion();
+    if (clip.rectCount() != 1) return false;
+    bounds &= clip.boundingRect();
+  }
+  // A line that reaches the edge is clipped by the rasteriser, which may move its pixels: it is
+  // drawn as such.
+  const QRect inner = bounds.adjusted(logPen_.width + 2, logPen_.width + 2, -(logPen_.width + 2),
+                                      -(logPen_.width + 2));
+  const QRgb ink = penColor().rgb();
+  uchar* bits = image.bits();
+  const qsizetype stride = image.bytesPerLine();
+  for (std::size_t i = 1; i < device.size(); ++i) {
+    const QPoint from = device[i - 1];
+    const QPoint to = device[i];
+    if (!inner.contains(from) || !inner.contains(to)) {
+      painter_->drawLine(from, to);
+      continue;
+    }
+    for (const QPoint& offset : lineStamp(to - from)) {
+      QPoint p = from + offset;
+      reinterpret_cast<QRgb*>(bits + p.y() * stride)[p.x()] = ink;
+    }
+  }
+  return true;
 }
 
 QRect CChart::drawRectangle(CChartRange& range, int mode) {

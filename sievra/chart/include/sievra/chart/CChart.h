@@ -17,7 +17,9 @@
 #include <QSize>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 class QPainter;
@@ -212,6 +214,10 @@ class CChart {
                            bool transparent);
   void layBitmapText(const QRect& rect, const QString& text, bool transparent);
   CChartRange drawStrokeText(const CChartPoint& at, const std::string& text, double sizeFactor);
+  // Solid lines through the device points laid straight onto a plain image; false where the
+  // painter is not on one.
+  bool stampLines(const std::vector<QPoint>& device);
+  const std::vector<QPoint>& lineStamp(QPoint delta) const;
 
   QSize extents_;
   double aspect_ = 1.0;  // height / width of the host
@@ -249,6 +255,8 @@ class CChart {
   QPainter* painter_ = nullptr;
   bool stateDirty_ = true;
   std::vector<ChartText>* textLog_ = nullptr;
+  // The pixels of a line from (0, 0), by its end and the pen's width.
+  mutable std::map<std::tuple<int, int, int>, std::vector<QPoint>> lineStamps_;
   std::function<bool()> hostMaximised_;
   std::function<void()> invalidateHost_;
 };
