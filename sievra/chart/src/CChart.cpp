@@ -410,6 +410,14 @@ QRect CChart::polyline(const std::vector<CChartPoint>& points, std::vector<QRect
   return all;
 }
 
+namespace {
+// Stamps for lines up to this long in each direction, and no more of them than this: a curve's
+// lines come in a few hundred shapes, and the store stays within a few megabytes whatever the
+// user drags.
+constexpr int MaxStampLength = 256;
+constexpr std::size_t MaxStamps = 2048;
+}  // namespace
+
 // A line between two whole device points lights the same pixels wherever it lies, thin or wide
 // and round: its shape, rasterised once for each direction and length, is laid down again for
 // every line of that direction and length. That is what drawing each line on its own gives, at
@@ -418,6 +426,7 @@ const std::vector<QPoint>& CChart::lineStamp(QPoint delta) const {
   auto key = std::make_tuple(delta.x(), delta.y(), logPen_.width);
   auto found = lineStamps_.find(key);
   if (found != lineStamps_.end()) return found->second;
+  if (lineStamps_.size() >= MaxStamps) lineStamps_.clear();
   const int margin = logPen_.width + 2;
   QPoint origin(margin + std::max(0, -delta.x()), margin + std::max(0, -delta.y()));
   QImage shape(std::abs(delta.x()) + 2 * margin + 1, std::abs(delta.y()) + 2 * margin + 1,
@@ -464,11 +473,14 @@ bool CChart::stampLines(const std::vector<QPoint>& device) {
   for (std::size_t i = 1; i < device.size(); ++i) {
     const QPoint from = device[i - 1];
     const QPoint to = device[i];
-    if (!inner.contains(from) || !inner.contains(to)) {
+    // Long lines are few (the template's) and would only fill the store.
+    const QPoint delta = to - from;
+    if (!inner.contains(from) || !inner.contains(to) || std::abs(delta.x()) > MaxStampLength ||
+        std::abs(delta.y()) > MaxStampLength) {
       painter_->drawLine(from, to);
       continue;
     }
-    for (const QPoint& offset : lineStamp(to - from)) {
+    for (const QPoint& offset : lineStamp(delta)) {
       QPoint p = from + offset;
       reinterpret_cast<QRgb*>(bits + p.y() * stride)[p.x()] = ink;
     }
