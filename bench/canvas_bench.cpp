@@ -13,6 +13,7 @@
 #include <cmath>
 #include <string>
 
+#include "offscreenBenchmarkMain.h"
 #include "quor/model/canvas/CCanvas.h"
 #include "quor/model/testing/FakeCanvasHost.h"
 
@@ -64,12 +65,4 @@ BENCHMARK(StrokeTextLine);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+OFFSCREEN_BENCHMARK_MAIN()

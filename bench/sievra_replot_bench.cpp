@@ -4,11 +4,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QImage>
-#include <cstdlib>
 #include <functional>
 
+#include "offscreenBenchmarkMain.h"
 #include "sievra/chart/ResponsePlotter.h"
 
 namespace {
@@ -72,12 +71,4 @@ BENCHMARK_CAPTURE(replot, fullHdRadians, FullHd, radians, lowPassRipple)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(replot, fullHdDelay, FullHd, delay, lowPassRipple)->Unit(benchmark::kMicrosecond);
 
-int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+OFFSCREEN_BENCHMARK_MAIN()

@@ -1,0 +1,304 @@
+#pragma once
+// The chip model of the RT73B15: the cell grid with its I/O cells, Global Wires, contacts and zone
+// markers, the placed IPmodules, wires, oscilloscope probes and signal generators, the editing
+// state, the settings and the undo history. It builds its layout at the first paint, because the
+// positions depend on the canvas the view lends it, and draws everything through that canvas.
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "quor/chip/ChipModel.h"
+#include "quor/chip/ChipSettingsRecord.h"
+#include "quor/chip/DesignStore.h"
+#include "quor/chip/HistoryEntry.h"
+#include "quor/model/canvas/CanvasHost.h"
+#include "quor/model/canvas/worldGeometry.h"
+#include "quor/model/dc/deviceGeometry.h"
+#include "quor/model/placed/PickedNode.h"
+
+namespace quor {
+
+namespace testing {
+class ChipBench;
+}
+
+class ChipUi;
+class Circuit;
+class Contact;
+class GWire;
+class IOCell;
+class IOCellBase;
+class PlacedObject;
+class ScopeWindow;
+class Wire;
+class ZoneMarker;
+class cell;
+class oProbe;
+class sProbe;
+
+class QXCA217 : public ChipModel {
+ public:
+  // The core of the chip: columns 1-5, rows 1-4.
+  static constexpr int Columns = 5;
+  static constexpr int Rows = 4;
+  static constexpr int ContactCount = 25;
+  // The menu item the show-capacitor-values flag checks.
+  static constexpr int ShowCapValuesCommand = 32848;
+
+  explicit QXCA217(ChipUi& ui);
+  ~QXCA217() override;
+  QXCA217(const QXCA217&) = delete;
+  QXCA217& operator=(const QXCA217&) = delete;
+
+  // --- ChipModel ---
+  void setupSimulation() override {}
+  void hideOscilloscope() override {}
+  void createOscilloscopeProbe() override {}
+  void createSignalGenerator() override {}
+  void beginSimulation() override {}
+  // The cell-usage dialog belongs to the other chip models.
+  void showCellUsage() override {}
+  ChipSettingsRecord loadSettings(const std::string& iniPath) override;
+  void setSettings(ChipSettingsRecord record, const std::string& iniPath) override;
+  void setPathName(const std::string& path) override;
+  ChipSettingsRecord copyChipState(int which) override;
+  int writeCircuitFile(std::string& out) override;
+  void setCanvas(CCanvas* canvas) override { canvas_ = canvas; }
+  void drawChip() override;
+  void writeConfigFile(int) override {}
+  void drawChipOutline() override;
+  std::string getPathName() override { return settings_.pathName; }
+  int readCircuitFile(platform::LineReader& in) override;
+  void onLButtonDown(int, int, int) override {}
+  void onLButtonUp(int, int, int) override {}
+  void onRButtonDown(int, int, int) override {}
+  void onMouseMove(int, int, int) override {}
+  std::string getStartDirectory() override { return settings_.startDirectory; }
+  void cancelMode() override;
+  void enterDeleteMode() override;
+  std::string beginPlaceIPmodule(const std::string& libraryName, const std::string& libraryEntry,
+                                 const std::string& version) override;
+  void onChar(int character, int repeat, int flags) override;
+  void onScroll() override;
+  void resetPrompt() override;
+  void chipSettingsDialog() override {}
+  void serialPortDialog() override {}
+  void preferencesDialog() override {}
+  void enterBufferSwitchMode() override;
+  void enterWireMode() override;
+  void downloadConfig(int) override {}
+  std::string getCellInfoText(int) override { return {}; }
+  void undo() override {}
+  void redo() override {}
+  void toggleShowCapValues() override;
+
+  // --- own operations ---
+  // Ends an oscilloscope-probe drag: its channel is switched off and the probe freed.
+  virtual void endProbeDrag();
+  // For a probe of channel 1-4: that channel off, its probe freed. Any other serial: nothing.
+  // The object must not be used afterwards when it was the channel's probe.
+  virtual void releaseChannelProbe(PlacedObject& object);
+  // Ends a placement (the temporary IPmodule is freed) or a move (the module goes back where it
+  // was, wires kept, nothing recorded). Returns 0: no module leaves the placed list.
+  virtual int endPlaceOrMove();
+  void endGeneratorDrag();
+  // Takes the placed IPmodule with the same serial off the list, with the probes that read it,
+  // and records the removal; 0 when no placed IPmodule has that serial.
+  int removeCircuit(const Circuit& circuit);
+  // Writes the Values line below the start directory; 0 when the write failed.
+  int saveSettings(int which);
+  // start directory + "/" + name, when sound is on; a failed play beeps.
+  void playSound(const std::string& name);
+  void playSoundAndWait(const std::string& name);
+  // Clock k (1-4) in kHz: master clock / divider.
+  double getClockFrequency(int k) const;
+
+  // --- layout and drawing ---
+  void createZoneMarkers(int columns, int rows);
+  void createIOCells(int columns, int rows);
+  void createGlobalWires(int columns, int rows);
+  void createContacts(int n);
+  void drawZoneMarkers();
+  void drawIOCells();
+  void drawGlobalWires();
+  void redrawWires();
+  void drawOscilloscopeProbes();
+  void drawSignalGenerators();
+  void layoutAndDrawCircuit(Circuit& circuit, int mode);
+  void relayoutCircuits();
+
+  // --- finders and placement checks (device points) ---
+  cell* findCellAt(int column, int row) const;
+  Circuit* findCircuitByOrigin(int column, int row) const;
+  Circuit* findCircuitUsingCell(int column, int row) const;
+  ZoneMarker* nearestZoneMarker(int x, int y) const;
+  ZoneMarker* zoneMarkerAt(int column, int row) const;
+  int fitsOnChip(int x, int y, const Circuit& circuit) const;
+  int overlapsOtherCircuit(int x, int y, const Circuit& circuit) const;
+  void highlightZones(int x, int y, const Circuit& circuit);
+  void unhighlightZones(int x, int y, const Circuit& circuit);
+
+  // --- picking (device points) ---
+  // highlight 1 sets the flags of what is hit, 0 clears them, 2 leaves them; toggle 1 switches an
+  // I/O cell element under the point.
+  PickedNode pickNode(int x, int y, int highlight, int toggle, int redraw);
+  PickedNode pickNodeHighlight(int x, int y, int toggle, int redraw);
+  PickedNode pickNodeUnhighlight(int x, int y, int toggle, int redraw);
+  // Changes nothing.
+  PickedNode pickNodeQuery(int x, int y);
+  IOCellBase* toggleIOCellElement(int x, int y, int toggle, int redraw);
+  void unhighlightNode(const PickedNode& node);
+  void redrawNode(const PickedNode& node);
+  // 1 an oscilloscope probe, 3 a signal generator, 2 a placed IPmodule (now the temporary one),
+  // 0 nothing.
+  int pickObjectAt(int x, int y);
+  int isOnReferenceWireLabel(int x, int y) const;
+  void drawRubberBand(DevicePoint start, DevicePoint last);
+  void eraseRubberBand(DevicePoint start, DevicePoint last);
+
+  // --- history ---
+  // Appends the entry with the loading flag and the open group, unless undo or redo runs, and
+  // empties the redo list.
+  void recordHistory(HistoryEntry entry);
+  void clearRedo();
+  void deleteCircuitIfUnreferenced(Circuit* circuit);
+  void deleteWireIfUnreferenced(Wire* wire);
+
+  // --- the simulation's side ---
+  void setScopeWindow(std::unique_ptr<ScopeWindow> window);
+  ScopeWindow* scopeWindow() const { return scope_.get(); }
+  // Puts the probe into the slot of its channel (its serial, 1-4) and onto the probe list.
+  void attachChannelProbe(std::unique_ptr<oProbe> probe);
+  oProbe* channelProbe(int channel) const;
+
+  // --- state, for the view's neighbours and tests ---
+  CCanvas* canvas() const { return canvas_; }
+  const ChipSettingsRecord& settings() const { return settings_; }
+  const std::string& iniPath() const { return iniPath_; }
+  int showCapValues() const { return showCapValues_; }
+  bool layoutBuilt() const { return rebuild_ == 0; }
+  float columnPitch() const { return pitchX_; }
+  float rowPitch() const { return pitchY_; }
+  const std::vector<std::unique_ptr<cell>>& cells() const { return cells_; }
+  const std::vector<std::unique_ptr<ZoneMarker>>& zoneMarkers() const { return zoneMarkers_; }
+  const std::vector<std::unique_ptr<IOCell>>& ioCells() const { return ioCells_; }
+  const std::vector<std::unique_ptr<GWire>>& globalWires() const { return globalWires_; }
+  const std::vector<std::unique_ptr<Contact>>& contacts() const { return contacts_; }
+  const std::vector<Circuit*>& circuits() const { return circuits_; }
+  const std::vector<Wire*>& wires() const { return wires_; }
+  const std::vector<oProbe*>& probes() const { return probes_; }
+  Circuit* temporaryCircuit() const { return temporary_; }
+  const std::vector<HistoryEntry>& history() const { return history_; }
+  const std::vector<HistoryEntry>& redoList() const { return redo_; }
+  const DesignStore& store() const { return store_; }
+  int instanceCounter() const { return instanceCounter_; }
+
+  // Simulation settings, held for the simulation.
+  double simStopTime = 0.0001;
+  double simTimeStep = 5e-7;
+  int simStepCount = 200;
+  int stopRequested = 0;
+  int showEquations = 0;
+
+ protected:
+  // Places modules at a cell without the mouse.
+  friend class testing::ChipBench;
+
+  // The owner of message boxes: the canvas's window, none without a canvas.
+  void showError(const std::string& caption, const std::string& text) const;
+  void setCursor(CursorShape shape);
+  // The layout factors of the canvas: client size x 0.0001 x zoom.
+  float factorX() const;
+  float factorY() const;
+  // The next instance number: a counter of 0 goes to 2, any other one up.
+  int nextInstanceNumber();
+  // The cell each used cell of the module lands on when its reference cell is the zone marker
+  // nearest to the device point; false when there is no zone marker.
+  bool referenceCell(int x, int y, int& column, int& row) const;
+  void markZones(int x, int y, const Circuit& circuit, bool used);
+  // A node record of an IPmodule port or I/O cell pin at its device point.
+  PickedNode contactNode(const PlacedObject& object, int port, DevicePoint point) const;
+  // The rubber band's line in exclusive-or: drawing it twice removes it.
+  void drawBandLine(DevicePoint start, DevicePoint last);
+  void buildLayout();
+  void buildCells();
+  // Zone markers, I/O cells, Global Wires, placed IPmodules, wires, probes and generators.
+  void drawPlacedObjects();
+
+  ChipUi* ui_;
+  CCanvas* canvas_ = nullptr;
+  DesignStore store_;
+
+  // Layout, built at the first paint.
+  std::vector<std::unique_ptr<ZoneMarker>> zoneMarkers_;
+  std::vector<std::unique_ptr<cell>> cells_;
+  std::vector<std::unique_ptr<IOCell>> ioCells_;
+  std::vector<std::unique_ptr<GWire>> globalWires_;
+  std::vector<std::unique_ptr<Contact>> contacts_;
+  int rebuild_ = 1;
+  float pitchX_ = 0.0f;
+  float pitchY_ = 0.0f;
+
+  // The design: the store owns modules and wires, the lists point.
+  std::vector<Circuit*> circuits_;
+  std::vector<Wire*> wires_;
+  // The module being placed or moved. Its flag A marks it picked up, its flag B that its
+  // exclusive-or drag image is on the screen.
+  Circuit* temporary_ = nullptr;
+  int instanceCounter_ = 1;
+
+  // Probes: each belongs to the slot of its channel; generators to their list or the drag slot.
+  std::vector<oProbe*> probes_;
+  std::array<std::unique_ptr<oProbe>, 4> channelProbes_;
+  std::vector<std::unique_ptr<sProbe>> generators_;
+  std::unique_ptr<ScopeWindow> scope_;
+  oProbe* draggedProbe_ = nullptr;
+  WorldSize probeDragOffset_;
+  int probeDrag_ = 0;
+  sProbe* currentGenerator_ = nullptr;
+  std::unique_ptr<sProbe> draggedGenerator_;
+  WorldSize generatorDragOffset_;
+  int generatorDrag_ = 0;
+
+  // Editing state.
+  int placeMode_ = 0;
+  int moveMode_ = 0;
+  int wireMode_ = 0;
+  int deleteMode_ = 0;
+  int bufferSwitchMode_ = 0;
+  int buttonDown_ = 0;
+  int wireClick_ = 0;
+  int wirePending_ = 0;
+  int ctrlDown_ = 0;
+  int rubberBandVisible_ = 0;
+  DevicePoint grabOffset_;
+  DevicePoint wireStart_;
+  DevicePoint lastPoint_;
+  DevicePoint lastPress_;
+  PickedNode startNode_;
+  PickedNode endNode_;
+  // Where a module being moved came from, to put it back when the move ends without a drop.
+  WorldPoint moveStartPosition_;
+  int moveStartColumn_ = 0;
+  int moveStartRow_ = 0;
+
+  // History.
+  std::vector<HistoryEntry> history_;
+  std::vector<HistoryEntry> redo_;
+  int groupCounter_ = 0;
+  int groupFlag_ = 0;
+  int busy_ = 0;
+  int loading_ = 0;
+  int replay_ = 0;
+  Wire* replayWire_ = nullptr;
+
+  int showCapValues_ = 0;
+
+  // Settings: the current values (the factory values until setSettings) and the ini path.
+  ChipSettingsRecord settings_;
+  std::string iniPath_;
+};
+
+}  // namespace quor

@@ -1,0 +1,35 @@
+#pragma once
+// The [Settings] Values line of quor.ini and the ranges every settings field must keep, shared by
+// everything that reads settings from a file or a dialog.
+
+#include <cstdint>
+#include <string>
+
+#include "quor/chip/ChipSettingsRecord.h"
+
+namespace quor {
+
+bool isValidPort(std::int32_t port);           // 1-8
+bool isValidBias(std::int32_t bias);           // 0-15
+bool isValidOutclk(std::int32_t outclk);       // 0-4
+bool isValidReferenceCode(std::int32_t code);  // 0-255
+bool isValidEnable(std::int32_t enable);       // 0 or 1
+bool isValidDivider(std::int32_t divider);     // 1-63
+bool isValidMasterClock(float kHz);            // finite and above 0
+bool isValidBaud(std::int32_t baud);           // above 0
+
+// Puts the factory value into every field out of its range, makes the sound flag 0 or 1 and
+// recomputes clocks 1-4 as master clock / divider.
+void checkSettings(ChipSettingsRecord& record);
+
+// The Values line read onto the factory values. Seventeen fields are this model's line; fifteen
+// are the other models' line (port, bias, reference, dividers, master, clocks, sound, VREF, VMR);
+// any other count takes the leading fields that convert in this model's order. The result is
+// checked.
+ChipSettingsRecord parseSettingsValues(const std::string& line);
+
+// The seventeen fields: port, bias, OUTCLK, reference, dividers, master and clocks with six
+// decimals, sound, VREF, VMR, baud; in the C locale.
+std::string formatSettingsValues(const ChipSettingsRecord& record);
+
+}  // namespace quor

@@ -1,0 +1,36 @@
+#pragma once
+// Small operations the chip models share.
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace quor {
+
+struct PickedNode;
+
+// Appends the pair (a, b) to the two parallel key lists unless it is there already; whether it
+// was added.
+bool addUniqueKey(std::vector<const void*>& keysA, std::vector<std::int32_t>& keysB, const void* a,
+                  std::int32_t b);
+
+// For an IPmodule port node (any other kind counts 0): route codes fall into the classes 0-2,
+// 3-5 and 6-8; each class starts at 1 when the port is linked already, every input port of the
+// same module on the same cell adds 1 to the class of its own route code (its link index; -1 and
+// codes above 8 count in no class), `code` adds 1 to its class; the largest class count.
+int portConnectionClassCount(const PickedNode& node, int code);
+
+// The 5-bit code of a clock divider, most significant bit first, each word 0 or 1.
+std::array<std::int32_t, 5> encodeClockDivider(int divider);
+
+// 0-15 for a hexadecimal digit of either case, 16 for any other character.
+int hexDigitValue(char c);
+
+// Bit i becomes bit 7 - i.
+std::uint8_t reverseBits(std::uint8_t byte);
+
+// Bit k is the low byte of word k shifted left by k, ORed over the eight words.
+std::uint8_t packBitsToByte(std::span<const std::int32_t, 8> words);
+
+}  // namespace quor

@@ -1,0 +1,20 @@
+#pragma once
+// Makes a first chip model the way the document's New does, for every tool that builds one for a
+// design: a model made at start-up loads [Settings] Values of <start>/quordata/quor.ini and takes
+// the record back with the start directory in it; the model returned is a second one, given that
+// model's copyChipState(1) (factory chip fields, the port, sound flag, baud rate and paths kept).
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "quor/chip/QXCA217.h"
+
+namespace quor {
+
+using ChipModelFactory = std::function<std::unique_ptr<QXCA217>(ChipUi&)>;
+
+std::unique_ptr<QXCA217> newChipModel(ChipUi& ui, const std::string& startDirectory,
+                                      const ChipModelFactory& make = {});
+
+}  // namespace quor

@@ -1,0 +1,143 @@
+#include "quor/chip/testing/ChipBench.h"
+
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "quor/chip/newChipModel.h"
+#include "quor/model/circuit/Circuit.h"
+#include "quor/model/placed/GWire.h"
+#include "quor/model/placed/IOCell.h"
+#include "quor/model/placed/ZoneMarker.h"
+
+namespace quor::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string makeTempRoot() {
+  std::string pattern = (fs::temp_directory_path() / "quor-chip-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) return {};
+  return pattern;
+}
+
+DevicePoint rectCentre(const DeviceRect& r) {
+  return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+}  // namespace
+
+ChipBench::ChipBench(ChipBenchOptions options,
+                     const std::function<std::unique_ptr<QXCA217>(ChipUi&)>& make)
+    : root_(makeTempRoot()),
+      startDir_(root_ + "/Quor"),
+      host(options.width, options.height, FakeCanvasHost::DcKind::Image) {
+  // Qt took the locale from the environment; numbers are read and written in the C locale.
+  std::setlocale(LC_NUMERIC, "C");
+  fs::create_directories(startDir_ + "/quordata");
+  fs::copy_file(std::string(START_DIR) + "/quordata/SROMFONT", startDir_ + "/quordata/SROMFONT");
+  if (options.quorIni) std::ofstream(iniPath(), std::ios::binary) << *options.quorIni;
+  const std::string libraries = root_ + "/libraries";
+  fs::create_directories(libraries);
+  fs::copy(std::string(RUN_LAYOUT_DIR) + "/libraries/Corvane A", libraries + "/Corvane A",
+           fs::copy_options::recursive);
+  for (const std::string& folder : options.testLibraries) {
+    fs::copy(folder, libraries + "/" + fs::path(folder).filename().string(),
+             fs::copy_options::recursive);
+  }
+
+  canvas.setText(startDir_);
+  canvas.getDC();
+  canvas.setZoom(1.0f);
+  canvas.updateExtents();
+
+  model = newChipModel(ui, startDir_, make);
+  model->setCanvas(&canvas);
+  model->drawChip();
+}
+
+ChipBench::~ChipBench() {
+  model.reset();
+  std::error_code ignored;
+  if (!root_.empty()) fs::remove_all(root_, ignored);
+}
+
+void ChipBench::paint() {
+  host.backBuffer().fill(Qt::black);
+  model->drawChip();
+}
+
+DevicePoint ChipBench::cellPt(int column, int row) const {
+  const ZoneMarker* marker = model->zoneMarkerAt(column, row);
+  if (marker == nullptr) return {};
+  return canvas.worldToDevice(marker->getX(), marker->getY());
+}
+
+DevicePoint ChipBench::portPt(const Circuit& circuit, int port) const {
+  return circuit.getPortCentre(port);
+}
+
+IOCell* ChipBench::ioCell(const std::string& name) const {
+  for (const auto& io : model->ioCells()) {
+    if (io->getName() == name) return io.get();
+  }
+  return nullptr;
+}
+
+DevicePoint ChipBench::pinPt(const std::string& name, int pin) const {
+  const IOCell* io = ioCell(name);
+  return io != nullptr ? io->getPinPoint(pin) : DevicePoint{};
+}
+
+DevicePoint ChipBench::gwPt(int g) const {
+  const GWire& w = *model->globalWires().at(g);
+  return canvas.worldToDevice((w.getValue1() + w.getValue3()) / 2.0f,
+                              (w.getValue2() + w.getValue4()) / 2.0f);
+}
+
+DevicePoint ChipBench::junctionPt(int a, int b) const {
+  const WorldPoint p = model->globalWires().at(a)->crossingPoint(*model->globalWires().at(b));
+  return canvas.worldToDevice(p.x, p.y);
+}
+
+DevicePoint ChipBench::toggleAPt(const std::string& name) const {
+  const IOCell* io = ioCell(name);
+  return io != nullptr ? rectCentre(io->getRectA()) : DevicePoint{};
+}
+
+DevicePoint ChipBench::toggleBPt(const std::string& name) const {
+  const IOCell* io = ioCell(name);
+  return io != nullptr ? rectCentre(io->getRectB()) : DevicePoint{};
+}
+
+Circuit* ChipBench::placeAt(const std::string& library, const std::string& entry, int column,
+                            int row) {
+  QXCA217& m = *model;
+  if (!m.beginPlaceIPmodule(library, entry, "").empty()) return nullptr;
+  Circuit* circuit = m.temporary_;
+  const ZoneMarker* marker = m.zoneMarkerAt(column, row);
+  if (circuit == nullptr || marker == nullptr) return nullptr;
+  // Off the pointer: its drag image goes, and it becomes a placed module.
+  m.layoutAndDrawCircuit(*circuit, 0);
+  circuit->clearFlagB();
+  m.temporary_ = nullptr;
+  m.placeMode_ = 0;
+  circuit->setPosition(marker->getX(), marker->getY(), 0.0f);
+  circuit->setOrigin(column, row);
+  circuit->deselect();
+  m.circuits_.push_back(circuit);
+  const DevicePoint p = canvas.worldToDevice(marker->getX(), marker->getY());
+  m.highlightZones(p.x, p.y, *circuit);
+  m.layoutAndDrawCircuit(*circuit, 3);
+  return circuit;
+}
+
+void ChipBench::moveNewestToRedo() {
+  QXCA217& m = *model;
+  if (m.history_.empty()) return;
+  m.redo_.push_back(m.history_.back());
+  m.history_.pop_back();
+}
+
+}  // namespace quor::testing

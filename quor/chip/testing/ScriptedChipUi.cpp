@@ -1,0 +1,71 @@
+#include "quor/chip/testing/ScriptedChipUi.h"
+
+#include <gtest/gtest.h>
+
+#include "quor/model/circuit/Circuit.h"
+
+namespace quor::testing {
+
+template <class T>
+T ScriptedChipUi::next(std::deque<T>& queue, const char* dialog, T cancelled) {
+  if (queue.empty()) {
+    ADD_FAILURE() << "unscripted dialog " << dialog;
+    return cancelled;
+  }
+  T answer = std::move(queue.front());
+  queue.pop_front();
+  return answer;
+}
+
+void ScriptedChipUi::setModified(bool modified) {
+  modified_ = modified;
+  calls_.push_back(std::string("setModified(") + (modified ? "1" : "0") + ")");
+}
+
+void ScriptedChipUi::requestNewDocument() {
+  ++newDocumentRequests_;
+  calls_.push_back("requestNewDocument");
+}
+
+void ScriptedChipUi::setMenuCheck(int command, bool on) {
+  calls_.push_back("setMenuCheck(" + std::to_string(command) + "," + (on ? "1" : "0") + ")");
+}
+
+SetParametersResult ScriptedChipUi::runSetParametersDialog(const std::string& startDirectory,
+                                                           Circuit& circuit, bool showCapValues) {
+  calls_.push_back("runSetParametersDialog(" + startDirectory + "," + circuit.getLibraryEntry() +
+                   "," + (showCapValues ? "1" : "0") + ")");
+  return next(setParameters_, "Set IPmodule Parameters", SetParametersResult{});
+}
+
+void ScriptedChipUi::runLoadErrorsDialog(const std::string& text) {
+  calls_.push_back("runLoadErrorsDialog(" + text + ")");
+  loadErrorTexts_.push_back(text);
+  if (loadErrors_ == 0) {
+    ADD_FAILURE() << "unexpected load-errors dialog: " << text;
+    return;
+  }
+  --loadErrors_;
+}
+
+ElectricalParamsResult ScriptedChipUi::runElectricalParamsDialog(const ChipSettingsRecord&) {
+  calls_.push_back("runElectricalParamsDialog");
+  return next(electrical_, "Set Electrical Parameters", ElectricalParamsResult{});
+}
+
+SerialPortResult ScriptedChipUi::runSerialPortDialog(int index) {
+  calls_.push_back("runSerialPortDialog(" + std::to_string(index) + ")");
+  return next(serialPort_, "Serial Port", SerialPortResult{});
+}
+
+SoundResult ScriptedChipUi::runSoundDialog(int soundOn) {
+  calls_.push_back("runSoundDialog(" + std::to_string(soundOn) + ")");
+  return next(sound_, "Sound Effects Setting", SoundResult{});
+}
+
+std::string ScriptedChipUi::runSRecordAddressDialog(int width) {
+  calls_.push_back("runSRecordAddressDialog(" + std::to_string(width) + ")");
+  return next(sRecord_, "S-record start address", std::string("0"));
+}
+
+}  // namespace quor::testing

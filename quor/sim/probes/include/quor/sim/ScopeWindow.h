@@ -1,0 +1,16 @@
+#pragma once
+// What the chip model needs of the oscilloscope window: the simulation creates it, the chip model
+// owns it and deletes it with the design.
+
+namespace quor {
+
+class ScopeWindow {
+ public:
+  virtual ~ScopeWindow() = default;
+  // Switches the trace of channel 1-4 off and clears it.
+  virtual void disableScopeChannel(int channel) = 0;
+  virtual void showRestored() = 0;
+  virtual void hide() = 0;
+};
+
+}  // namespace quor

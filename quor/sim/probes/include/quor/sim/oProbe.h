@@ -1,0 +1,40 @@
+#pragma once
+// An oscilloscope probe placed on a node of the chip. Its serial number is its scope channel
+// (1-4); its contact record names the node it reads.
+
+#include <cstdint>
+
+#include "quor/model/dc/deviceGeometry.h"
+#include "quor/model/placed/Colour.h"
+#include "quor/model/placed/PickedNode.h"
+#include "quor/model/placed/PlacedObject.h"
+
+namespace quor {
+
+class CCanvas;
+
+class oProbe : public PlacedObject {
+ public:
+  oProbe(CCanvas& canvas, int channel);
+
+  // The glyph of its channel at its position (source OR destination), and a line in the colour
+  // from the glyph to the node it reads, when it has one.
+  void draw(const Colour& colour);
+  // The glyph displaced by (dx, dy) world units with the given raster operation (exclusive-or for
+  // drag images).
+  void drawOffset(float dx, float dy, std::uint32_t rop);
+  // 1 when the device point lies on the glyph.
+  int hitTest(int x, int y) const;
+
+  void setContact(const PickedNode& node) { contact_ = node; }
+  const PickedNode& getContact() const { return contact_; }
+
+ private:
+  int glyph() const;
+  DeviceRect glyphRect(float x, float y) const;
+
+  CCanvas* canvas_;
+  PickedNode contact_;
+};
+
+}  // namespace quor
