@@ -155,11 +155,12 @@ class CChart {
   QPoint moveTo(const CChartPoint& point);
   QRect lineTo(const CChartPoint& point);
   QRect drawLine(const CChartPoint& from, const CChartPoint& to);
-  // The same pixels as moveTo the first point and lineTo each next one, drawn on the screen in
-  // copy mode without the chart's own work per line, wide pens as one polyline (joined, a cap at
-  // each end only); paper and the other drawing modes get the chart's single lines. When `covered`
-  // is given, it receives the device rectangles that hold every pixel drawn, one for each run of a
-  // few points.
+  // The same pixels as moveTo the first point and lineTo each next one. On the screen in copy
+  // mode without the chart's work per line: solid lines on an image from stamps of their shapes,
+  // else wide solid pens as one polyline (joined, a cap at each end only) and the rest line by
+  // line; paper and the other drawing modes get the chart's single lines. When `covered` is
+  // given, it receives device rectangles that hold every pixel drawn (to within a pixel), one for
+  // each run of a few lines.
   QRect polyline(const std::vector<CChartPoint>& points, std::vector<QRect>* covered = nullptr);
   // mode 1 computes only, 2 outlines with the pen, 3 fills with the brush, 4 both.
   QRect drawRectangle(CChartRange& range, int mode);
