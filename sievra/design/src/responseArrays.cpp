@@ -1,7 +1,9 @@
 #include "sievra/design/responseArrays.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #if SIEVRA_HAVE_VECTOR_ATAN2
 #include <emmintrin.h>
@@ -75,26 +77,28 @@ namespace {
 // decision follows the computed product's own side, so the result stays continuous.
 class ArgumentSum {
  public:
-  // (re, im) over its length m > 0, its argument taken with the sign of im's zero as atan2 takes
-  // it. A positive real factor adds nothing, whichever sign its zero has.
+  // (re, im) of length m > 0, its argument taken with the sign of im's zero as atan2 takes it.
+  // A positive real factor adds nothing, whichever sign its zero has.
   void add(double re, double im, double m) {
     if (im == 0.0 && re > 0.0) return;
-    double scale = 1.0 / m;
-    re *= scale;
-    im *= scale;
     double productRe = re_ * re - im_ * im;
     double productIm = re_ * im + im_ * re;
     // Both arguments on one side: their sum lies within a turn and may have wrapped. Near +-pi
-    // the product's side tells; near 0 and 2 pi the factors' real parts do. Without branches:
-    // the outcomes follow the data and would be mispredicted half the time.
+    // the product's side tells; near 0 and 2 pi the sign of the sum of the cosines does. Without
+    // branches: the outcomes follow the data and would be mispredicted half the time.
     int upper = !std::signbit(im_);
     int sameSide = upper == !std::signbit(im);
     int byProduct = std::signbit(productIm) == static_cast<bool>(upper);
-    int byRealParts = re_ + re < 0.0;
+    int byRealParts = re_ * m + re * length_ < 0.0;
     int wrapped = productRe < 0.0 ? byProduct : byRealParts;
     turns_ += sameSide * wrapped * (2 * upper - 1);
-    re_ = productRe;
-    im_ = productIm;
+    // Scaled by a power of two, which is exact, so that the product stays near unit length
+    // without a division.
+    double length = length_ * m;
+    double scale = reciprocalPowerOfTwo(length);
+    re_ = productRe * scale;
+    im_ = productIm * scale;
+    length_ = length * scale;
   }
 
   double re() const { return re_; }
@@ -103,8 +107,15 @@ class ArgumentSum {
   double radians(double principal) const { return principal + turns_ * (2.0 * M_PI); }
 
  private:
+  // 2^-e for a normal x = f 2^e with 1 <= f < 2.
+  static double reciprocalPowerOfTwo(double x) {
+    std::uint64_t exponent = (std::bit_cast<std::uint64_t>(x) >> 52) & 0x7FF;
+    return std::bit_cast<double>((2046 - exponent) << 52);
+  }
+
   double re_ = 1.0;
   double im_ = 0.0;
+  double length_ = 1.0;  // of (re_, im_), up to rounding
   int turns_ = 0;
 };
 
