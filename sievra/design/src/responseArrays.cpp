@@ -6,9 +6,15 @@
 #include <cstdint>
 
 #if SIEVRA_HAVE_VECTOR_ATAN2
-#include <emmintrin.h>
-// glibc's vector maths: atan2 of two pairs at once, SSE calling convention.
+#include <immintrin.h>
+// glibc's vector maths: atan2 of two pairs at once (SSE calling convention), of four with AVX2.
 extern "C" __m128d _ZGVbN2vv_atan2(__m128d y, __m128d x);
+#if defined(__x86_64__)
+#pragma GCC push_options
+#pragma GCC target("avx2")
+extern "C" __m256d _ZGVdN4vv_atan2(__m256d y, __m256d x);
+#pragma GCC pop_options
+#endif
 #endif
 
 namespace sievra::design {
@@ -133,10 +139,30 @@ void leaveAvxState() {
 void leaveAvxState() {}
 #endif
 
-// atan2 of a block of four points, two at a time through the C library's vector maths where it
-// has them (a few units in the last place, against one for the scalar function).
+#if SIEVRA_HAVE_VECTOR_ATAN2 && defined(__x86_64__)
+__attribute__((target("avx2"))) void atan2FourWide(const double (&y)[4], const double (&x)[4],
+                                                   double (&out)[4]) {
+  _mm256_storeu_pd(out, _ZGVdN4vv_atan2(_mm256_loadu_pd(y), _mm256_loadu_pd(x)));
+}
+#endif
+
+// atan2 of a block of four points through the C library's vector maths where it has them (a few
+// units in the last place, against one for the scalar function): all four at once with AVX2,
+// else two at a time.
 void atan2Block(const ArgumentSum (&sums)[4], double (&principal)[4]) {
 #if SIEVRA_HAVE_VECTOR_ATAN2
+#if defined(__x86_64__)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) {
+    double y[4], x[4];
+    for (int j = 0; j < 4; ++j) {
+      y[j] = sums[j].im();
+      x[j] = sums[j].re();
+    }
+    atan2FourWide(y, x, principal);
+    return;
+  }
+#endif
   for (int j = 0; j < 4; j += 2) {
     __m128d y = _mm_set_pd(sums[j + 1].im(), sums[j].im());
     __m128d x = _mm_set_pd(sums[j + 1].re(), sums[j].re());
