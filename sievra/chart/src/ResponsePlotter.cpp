@@ -10,13 +10,18 @@ namespace {
 constexpr int Margin = 3;
 }  // namespace
 
-void ResponsePlotter::restore(QImage& buffer, const QRect& rect) const {
-  QRect area = rect.adjusted(-Margin, -Margin, Margin, Margin) & buffer.rect();
-  if (area.isEmpty()) return;
-  const std::size_t bytes = static_cast<std::size_t>(area.width()) * 4;
-  for (int y = area.top(); y <= area.bottom(); ++y)
-    std::memcpy(buffer.scanLine(y) + area.left() * 4, layer_.constScanLine(y) + area.left() * 4,
-                bytes);
+void ResponsePlotter::restore(QImage& buffer) const {
+  uchar* to = buffer.bits();  // once: every call detaches
+  const uchar* from = layer_.constBits();
+  const qsizetype stride = buffer.bytesPerLine();
+  for (const QRect& rect : covered_) {
+    QRect area = rect.adjusted(-Margin, -Margin, Margin, Margin) & buffer.rect();
+    if (area.isEmpty()) continue;
+    const std::size_t offset = static_cast<std::size_t>(area.left()) * 4;
+    const std::size_t bytes = static_cast<std::size_t>(area.width()) * 4;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      std::memcpy(to + y * stride + offset, from + y * stride + offset, bytes);
+  }
 }
 
 void ResponsePlotter::redraw(QImage& buffer, CChart& chart, const FilterForm& form) {
@@ -40,7 +45,7 @@ void ResponsePlotter::redraw(QImage& buffer, CChart& chart, const FilterForm& fo
       buffer = QImage(layer_.size(), QImage::Format_RGB32);
     std::memcpy(buffer.bits(), layer_.constBits(), static_cast<std::size_t>(layer_.sizeInBytes()));
   } else {
-    for (const QRect& rect : covered_) restore(buffer, rect);
+    restore(buffer);
   }
   covered_.clear();
   {

@@ -22,7 +22,8 @@ class ResponsePlotter {
   int layerBuilds() const { return layerBuilds_; }
 
  private:
-  void restore(QImage& buffer, const QRect& rect) const;
+  // Puts the layer back where the last frame drew.
+  void restore(QImage& buffer) const;
 
   QImage layer_;
   std::optional<PlotLayerKey> layerKey_;
