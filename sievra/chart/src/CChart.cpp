@@ -411,6 +411,7 @@ QRect CChart::polyline(const std::vector<CChartPoint>& points, std::vector<QRect
 }
 
 namespace {
+constexpr std::size_t MaxPreparedTexts = 256;
 // Stamps for lines up to this long in each direction, and no more of them than this: a curve's
 // lines come in a few hundred shapes, and the store stays within a few megabytes whatever the
 // user drags.
@@ -532,13 +533,29 @@ CChartRange CChart::drawFontText(const CChartPoint& at, const QString& text, int
     textFont_ = makeFont(textFont);
     textFontMade_ = true;
     ++fontCreations_;
+    preparedTexts_.clear();
   }
+  // Laying a text out is most of what drawing it costs, and the plot's labels come back with
+  // every redraw: each is laid out once for the font.
+  if (preparedTexts_.size() >= MaxPreparedTexts) preparedTexts_.clear();
+  auto [prepared, added] = preparedTexts_.try_emplace(text);
   QFontMetrics metrics(textFont_);
+  if (added) {
+    prepared->second.advance = metrics.horizontalAdvance(text);
+    prepared->second.text.setText(text);
+    prepared->second.text.setTextFormat(Qt::PlainText);
+    prepared->second.text.prepare(QTransform(), textFont_);
+  }
   QPoint p = mapToDevice(at);
-  QRect rect(p.x(), p.y() - metrics.height() / 2, metrics.horizontalAdvance(text),
-             metrics.height());
+  QRect rect(p.x(), p.y() - metrics.height() / 2, prepared->second.advance, metrics.height());
   if (painter_ && mode == BitmapText) {
     if (!rect.isEmpty()) layBitmapText(rect, text, transparent);
+  } else if (painter_ && transparent && !printing_) {
+    applyState();
+    painter_->setFont(textFont_);
+    painter_->setPen(penColor());
+    painter_->drawStaticText(rect.topLeft(), prepared->second.text);
+    stateDirty_ = true;
   } else if (painter_) {
     applyState();
     painter_->setFont(textFont_);

@@ -15,11 +15,14 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QStaticText>
+#include <QString>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 class QPainter;
@@ -243,6 +246,12 @@ class CChart {
   LogFont textLogFont_;
   QFont textFont_;
   bool textFontMade_ = false;
+  struct PreparedText {
+    int advance = 0;
+    QStaticText text;
+  };
+  // Texts laid out in textFont_.
+  std::unordered_map<QString, PreparedText> preparedTexts_;
   int penCreations_ = 0;
   int brushCreations_ = 0;
   int fontCreations_ = 0;
