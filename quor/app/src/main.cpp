@@ -1,18 +1,11 @@
-#include <QApplication>
-
-#include "platform/qt/startup.h"
 #include "platform/sound.h"
 #include "platform/sound/canberraSoundPlayer.h"
-#include "quor/app/QuorMainWindow.h"
+#include "quor/app/CQuorApp.h"
 
 int main(int argc, char* argv[]) {
-  QApplication app(argc, argv);
-  platform::qt::startUp();
+  quor::CQuorApp app(argc, argv);
   platform::sound::CanberraSoundPlayer sounds;
   platform::ScopedSoundPlayer soundGuard(sounds);
-
-  quor::QuorMainWindow window;
-  platform::qt::setMainWindow(&window);
-  window.show();
+  if (!app.initInstance()) return 1;
   return app.exec();
 }

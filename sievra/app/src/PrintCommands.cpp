@@ -7,16 +7,19 @@
 #include <utility>
 
 #include "platform/messages.h"
+#include "platform/qt/PrintPort.h"
 #include "sievra/app/CIPmoduleListDlg.h"
 #include "sievra/app/CKW20View.h"
 #include "sievra/app/PlotHost.h"
-#include "sievra/app/PrintPort.h"
 #include "sievra/app/fixedPitchFont.h"
 #include "sievra/chart/responsePlot.h"
 #include "sievra/form/reportText.h"
 
 namespace sievra {
 namespace {
+
+using platform::qt::chosenPages;
+using platform::qt::currentPrintPort;
 
 // The report's unit: printer dots differ from printer to printer, this does not.
 constexpr double UnitsPerInch = 300.0;
@@ -73,13 +76,6 @@ void drawTabbedText(QPainter& painter, const QRectF& rect, const std::string& te
       line.isValid() && line.naturalTextWidth() > 0.0 ? line.naturalTextWidth() / Probe : 1.0;
   option.setTabStopDistance(TabCharacters * characterWidth / scale);
   painter.drawText(rect, pageText(text), option);
-}
-
-// The pages the print dialog left in the printer, within 1 to last.
-std::pair<int, int> chosenPages(const QPrinter& printer, int last) {
-  if (printer.printRange() != QPrinter::PageRange || printer.fromPage() < 1) return {1, last};
-  int to = printer.toPage() < 1 ? last : std::min(printer.toPage(), last);
-  return {std::min(printer.fromPage(), last), to};
 }
 
 void unableToPrint() {

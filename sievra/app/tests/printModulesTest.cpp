@@ -9,8 +9,8 @@
 #include <QtTest>
 #include <functional>
 
-#include "ScriptedPrintPort.h"
-#include "pdfTools.h"
+#include "platform/qttesting/ScriptedPrintPort.h"
+#include "platform/qttesting/pdfTools.h"
 #include "platform/testing/offscreenTestMain.h"
 #include "platform/testing/recordingMessageSink.h"
 #include "sievra/app/CIPmoduleListDlg.h"
@@ -22,11 +22,11 @@
 namespace sievra {
 namespace {
 
+using platform::testing::pdfInfo;
+using platform::testing::pdfText;
 using platform::testing::ScopedRecordingSink;
-using testing::pdfInfo;
-using testing::pdfText;
-using testing::ScopedScriptedPrintPort;
-using Call = testing::ScriptedPrintPort::Call;
+using platform::testing::ScopedScriptedPrintPort;
+using Call = platform::testing::ScriptedPrintPort::Call;
 
 // The band-pass elliptic example's table, as the dialog shows it.
 const QString EllipticTable = QStringLiteral(

@@ -8,8 +8,8 @@
 #include <QTextBrowser>
 #include <QtTest>
 
-#include "ScriptedPrintPort.h"
-#include "pdfTools.h"
+#include "platform/qttesting/ScriptedPrintPort.h"
+#include "platform/qttesting/pdfTools.h"
 #include "platform/testing/offscreenTestMain.h"
 #include "platform/testing/recordingMessageSink.h"
 #include "sievra/app/CKW20Doc.h"
@@ -22,14 +22,14 @@
 namespace sievra {
 namespace {
 
+using platform::testing::countDarkPixels;
+using platform::testing::countPixels;
+using platform::testing::pdfInfo;
+using platform::testing::pdfPages;
+using platform::testing::pdfText;
 using platform::testing::ScopedRecordingSink;
-using testing::countDarkPixels;
-using testing::countPixels;
-using testing::pdfInfo;
-using testing::pdfPages;
-using testing::pdfText;
-using testing::ScopedScriptedPrintPort;
-using Call = testing::ScriptedPrintPort::Call;
+using platform::testing::ScopedScriptedPrintPort;
+using Call = platform::testing::ScriptedPrintPort::Call;
 
 const QRgb PureGreen = qRgb(0, 255, 0);
 const QRgb PureYellow = qRgb(255, 255, 0);

@@ -6,7 +6,7 @@
 #include <QString>
 #include <vector>
 
-namespace sievra::testing {
+namespace platform::testing {
 
 // pdfinfo's output.
 QString pdfInfo(const QString& pdf);
@@ -19,4 +19,4 @@ int countPixels(const QImage& image, QRgb colour);
 // Pixels darker than mid grey.
 int countDarkPixels(const QImage& image);
 
-}  // namespace sievra::testing
+}  // namespace platform::testing

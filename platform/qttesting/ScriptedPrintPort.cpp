@@ -1,9 +1,9 @@
-#include "ScriptedPrintPort.h"
+#include "platform/qttesting/ScriptedPrintPort.h"
 
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 
-namespace sievra::testing {
+namespace platform::testing {
 
 void ScriptedPrintPort::answer(bool accept, int fromPage, int toPage) {
   script_.push_back({accept, fromPage, toPage});
@@ -49,4 +49,4 @@ bool ScriptedPrintPort::printerInstalled(const QPrinter&) {
   return installed_;
 }
 
-}  // namespace sievra::testing
+}  // namespace platform::testing

@@ -1,4 +1,4 @@
-#include "sievra/app/QtPrintPort.h"
+#include "platform/qt/QtPrintPort.h"
 
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -8,7 +8,7 @@
 
 #include "platform/qt/qtMessageSink.h"
 
-namespace sievra {
+namespace platform::qt {
 namespace {
 
 QWidget* dialogParent() { return platform::qt::ownerWidget(platform::MessageOwner::mainWindow()); }
@@ -39,4 +39,4 @@ bool QtPrintPort::printerInstalled(const QPrinter& printer) {
          !QPrinterInfo::availablePrinterNames().isEmpty();
 }
 
-}  // namespace sievra
+}  // namespace platform::qt

@@ -1,9 +1,9 @@
 #pragma once
 // The printer dialogs as Qt's own, over the main window.
 
-#include "sievra/app/PrintPort.h"
+#include "platform/qt/PrintPort.h"
 
-namespace sievra {
+namespace platform::qt {
 
 class QtPrintPort : public PrintPort {
  public:
@@ -14,4 +14,4 @@ class QtPrintPort : public PrintPort {
   bool printerInstalled(const QPrinter& printer) override;
 };
 
-}  // namespace sievra
+}  // namespace platform::qt

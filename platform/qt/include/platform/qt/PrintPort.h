@@ -1,12 +1,13 @@
 #pragma once
-// The printer dialogs the filter designer asks through: choosing the printer and the pages, page
+// The printer dialogs both programs ask through: choosing the printer and the pages, page
 // set-up and the preview. The program shows Qt's dialogs; tests print to PDF files from a script.
 
 #include <functional>
+#include <utility>
 
 class QPrinter;
 
-namespace sievra {
+namespace platform::qt {
 
 class PrintPort {
  public:
@@ -20,6 +21,9 @@ class PrintPort {
   // Whether a job can go to the printer as it stands, without asking first.
   virtual bool printerInstalled(const QPrinter& printer) = 0;
 };
+
+// The pages the print dialog left in the printer, within 1 to last.
+std::pair<int, int> chosenPages(const QPrinter& printer, int last);
 
 // The port in force: Qt's dialogs unless a ScopedPrintPort installed another.
 PrintPort& currentPrintPort();
@@ -36,4 +40,4 @@ class ScopedPrintPort {
   PrintPort* previous_;
 };
 
-}  // namespace sievra
+}  // namespace platform::qt

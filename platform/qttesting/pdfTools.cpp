@@ -1,4 +1,4 @@
-#include "pdfTools.h"
+#include "platform/qttesting/pdfTools.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace sievra::testing {
+namespace platform::testing {
 namespace {
 
 QString run(const char* program, const QStringList& arguments) {
@@ -59,4 +59,4 @@ int countDarkPixels(const QImage& image) {
   return count;
 }
 
-}  // namespace sievra::testing
+}  // namespace platform::testing

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "sievra/app/PrintPort.h"
+#include "platform/qt/PrintPort.h"
 
-namespace sievra::testing {
+namespace platform::testing {
 
-class ScriptedPrintPort : public PrintPort {
+class ScriptedPrintPort : public qt::PrintPort {
  public:
   struct Call {
     std::string what;  // "choosePrinter", "pageSetup", "preview", "printerInstalled"
@@ -54,7 +54,7 @@ class ScopedScriptedPrintPort : public ScriptedPrintPort {
   ScopedScriptedPrintPort() : guard_(*this) {}
 
  private:
-  ScopedPrintPort guard_;
+  qt::ScopedPrintPort guard_;
 };
 
-}  // namespace sievra::testing
+}  // namespace platform::testing

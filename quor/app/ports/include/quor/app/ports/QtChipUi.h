@@ -1,0 +1,49 @@
+#pragma once
+// The designer's side of ChipUi: the document's modified flag, the queued New a chip model asks
+// for, menu check marks, and the chip models' dialogs, which the dialogs work fills in as hooks
+// (an empty hook answers Cancel).
+
+#include <functional>
+
+#include "quor/chip/ports/ChipUi.h"
+
+class QAction;
+
+namespace quor {
+
+class CQuorDoc;
+
+struct ChipDialogHooks {
+  std::function<SetParametersResult(const std::string& startDirectory, Circuit& circuit,
+                                    bool showCapValues)>
+      setParameters;
+  std::function<void(const std::string& text)> loadErrors;
+  std::function<ElectricalParamsResult(const ChipSettingsRecord& record)> electricalParams;
+  std::function<SerialPortResult(int index)> serialPort;
+  std::function<SoundResult(int soundOn)> sound;
+  std::function<std::string(int width)> sRecordAddress;
+};
+
+class QtChipUi : public ChipUi {
+ public:
+  void attach(CQuorDoc* document, std::function<QAction*(int)> findAction);
+  ChipDialogHooks& hooks() { return hooks_; }
+
+  void setModified(bool modified) override;
+  void requestNewDocument() override;
+  void setMenuCheck(int command, bool on) override;
+  SetParametersResult runSetParametersDialog(const std::string& startDirectory, Circuit& circuit,
+                                             bool showCapValues) override;
+  void runLoadErrorsDialog(const std::string& text) override;
+  ElectricalParamsResult runElectricalParamsDialog(const ChipSettingsRecord& record) override;
+  SerialPortResult runSerialPortDialog(int index) override;
+  SoundResult runSoundDialog(int soundOn) override;
+  std::string runSRecordAddressDialog(int width) override;
+
+ private:
+  CQuorDoc* document_ = nullptr;
+  std::function<QAction*(int)> findAction_;
+  ChipDialogHooks hooks_;
+};
+
+}  // namespace quor

@@ -1,0 +1,60 @@
+#include "quor/app/ports/QtChipUi.h"
+
+#include <QAction>
+
+#include "quor/app/CQuorDoc.h"
+
+namespace quor {
+
+void QtChipUi::attach(CQuorDoc* document, std::function<QAction*(int)> findAction) {
+  document_ = document;
+  findAction_ = std::move(findAction);
+}
+
+void QtChipUi::setModified(bool modified) {
+  if (document_) document_->setModified(modified);
+}
+
+void QtChipUi::requestNewDocument() {
+  // Queued by the main window: the model asking is the one the New replaces.
+  if (document_) document_->postNewDocument(-1, false);
+}
+
+void QtChipUi::setMenuCheck(int command, bool on) {
+  QAction* action = findAction_ ? findAction_(command) : nullptr;
+  if (!action) return;
+  action->setCheckable(true);
+  action->setChecked(on);
+}
+
+SetParametersResult QtChipUi::runSetParametersDialog(const std::string& startDirectory,
+                                                     Circuit& circuit, bool showCapValues) {
+  if (!hooks_.setParameters) return {};
+  return hooks_.setParameters(startDirectory, circuit, showCapValues);
+}
+
+void QtChipUi::runLoadErrorsDialog(const std::string& text) {
+  if (hooks_.loadErrors) hooks_.loadErrors(text);
+}
+
+ElectricalParamsResult QtChipUi::runElectricalParamsDialog(const ChipSettingsRecord& record) {
+  if (!hooks_.electricalParams) return {};
+  return hooks_.electricalParams(record);
+}
+
+SerialPortResult QtChipUi::runSerialPortDialog(int index) {
+  if (!hooks_.serialPort) return {};
+  return hooks_.serialPort(index);
+}
+
+SoundResult QtChipUi::runSoundDialog(int soundOn) {
+  if (!hooks_.sound) return {};
+  return hooks_.sound(soundOn);
+}
+
+std::string QtChipUi::runSRecordAddressDialog(int width) {
+  if (!hooks_.sRecordAddress) return "0";
+  return hooks_.sRecordAddress(width);
+}
+
+}  // namespace quor

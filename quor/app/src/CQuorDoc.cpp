@@ -1,0 +1,156 @@
+#include "quor/app/CQuorDoc.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/ini.h"
+#include "platform/messages.h"
+#include "platform/paths.h"
+#include "platform/saveFile.h"
+#include "quor/app/CQuorView.h"
+#include "quor/app/shellRules.h"
+#include "quor/chip/QXCA217.h"
+
+namespace quor {
+namespace {
+
+// Why a file cannot be read, or "" when it can.
+std::string unreadableReason(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "r");
+  if (!file) return std::strerror(errno);
+  std::fgetc(file);
+  const int error = std::ferror(file) ? errno : 0;
+  std::fclose(file);
+  return error ? std::strerror(error) : std::string();
+}
+
+}  // namespace
+
+std::unique_ptr<ChipModel> makeChipModel(int chipType, ChipUi& ui) {
+  // The second and third chip models are not part of this build yet.
+  if (chipType == 0) return std::make_unique<QXCA217>(ui);
+  return nullptr;
+}
+
+CQuorDoc::CQuorDoc(ChipUi& ui, ChipFactory factory, const ShellHooks* hooks)
+    : ui_(ui), factory_(std::move(factory)), hooks_(hooks) {
+  if (hooks_ && hooks_->splash) hooks_->splash();
+  startDir_ = platform::startDirectory();
+  iniPath_ = platform::joinPath(startDir_, "quordata/quor.ini");
+  chipTypeIndex_ =
+      chipTypeIndexOf(platform::readProfileString("Device", "ChipType", "ERROR", 256, iniPath_));
+  createChipModel();
+  // The file dialogs open among the designs; a missing folder leaves them where they are.
+  std::error_code ignored;
+  std::filesystem::current_path(startDir_ + "/../Circuits", ignored);
+}
+
+CQuorDoc::~CQuorDoc() {
+  chip_.reset();
+  platform::writeProfileString("Device", "ChipType", chipTypeName(chipTypeIndex_), iniPath_);
+}
+
+void CQuorDoc::createChipModel() {
+  chip_ = factory_ ? factory_(chipTypeIndex_, ui_) : nullptr;
+  if (!chip_) {
+    if (!creationReported_) {
+      creationReported_ = true;
+      platform::showMessage(
+          platform::MessageOwner::mainWindow(), "Internal Error",
+          std::string("Cannot create the chip model for ") + chipTypeName(chipTypeIndex_) + ".");
+    }
+    return;
+  }
+  if (!settingsLoaded_) {
+    // The first model made loads the settings (and writes the default record when missing).
+    settingsRecord_ = chip_->loadSettings(iniPath_);
+    settingsLoaded_ = true;
+  }
+  settingsRecord_.startDirectory = startDir_;
+  chip_->setSettings(settingsRecord_, iniPath_);
+}
+
+void CQuorDoc::setModified(bool modified) {
+  if (modified_ == modified) return;
+  modified_ = modified;
+  emit modifiedChanged(modified);
+}
+
+bool CQuorDoc::onNewDocument() {
+  setModified(false);
+  designPath_ = UntitledPath;
+  if (chip_) chip_->setPathName(designPath_);
+  return resetDesign(true) != 0;
+}
+
+bool CQuorDoc::onOpenDocument(const std::string& path) {
+  const std::string reason = unreadableReason(path);
+  if (!reason.empty()) {
+    platform::showMessage(platform::MessageOwner::mainWindow(), AppTitle,
+                          "Cannot open the design file:\n\n" + path + "\n\n" + reason + ".",
+                          platform::MessageIcon::Warning);
+    return false;
+  }
+  setModified(false);
+  designPath_ = path;
+  resetDesign(false);
+  if (view_) view_->updateTitle(designPath_);
+  if (chip_) chip_->setPathName(designPath_);
+  return true;
+}
+
+bool CQuorDoc::onSaveDocument(const std::string& path) {
+  designPath_ = path;
+  if (view_) view_->updateTitle(designPath_);
+  if (!chip_) return false;
+  chip_->setPathName(designPath_);
+  std::string text;
+  if (chip_->writeCircuitFile(text) == 0) {
+    // Nothing was written: the design stays unsaved.
+    setModified(true);
+    return false;
+  }
+  if (!platform::saveFile(path, text)) {
+    // The chip model cleared the flag as it wrote; nothing reached the file.
+    setModified(true);
+    char message[1024];
+    std::snprintf(message, sizeof message, "%s\n\n%s.\n\n%s  %s",
+                  "Cannot write to file:  ", path.c_str(), "Write operation cancelled.",
+                  "(Is the file write-protected?)");
+    platform::showMessage(platform::MessageOwner::none(), "Problem", message,
+                          platform::MessageIcon::Information);
+    if (view_) view_->updateTitle(designPath_);
+    return false;
+  }
+  if (view_) view_->updateTitle(designPath_);
+  return true;
+}
+
+int CQuorDoc::resetDesign(bool isNew) {
+  if (chip_) {
+    settingsRecord_ = chip_->copyChipState(1);
+    chip_.reset();
+  }
+  createChipModel();
+  if (view_) {
+    view_->createCanvas();
+    view_->updateTitle(designPath_);
+    view_->setPendingLoad(!isNew);
+  }
+  return 1;
+}
+
+void CQuorDoc::onNewDevice() {
+  if (!hooks_ || !hooks_->newDevice) return;
+  if (std::optional<int> chosen = hooks_->newDevice(chipTypeIndex_))
+    emit newDocumentPosted(*chosen, true);
+}
+
+void CQuorDoc::releaseChipModel() {
+  if (view_) view_->releaseChip();
+  chip_.reset();
+}
+
+}  // namespace quor

@@ -1,0 +1,175 @@
+// Printing: the pages the IPmodule texts take, and a job to a PDF file with the drawing on page 1
+// and the texts after it.
+
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QtTest>
+
+#include "ShellFixture.h"
+#include "platform/qttesting/ScriptedPrintPort.h"
+#include "platform/qttesting/pdfTools.h"
+#include "platform/testing/offscreenTestMain.h"
+#include "quor/app/commandTable.h"
+#include "quor/app/shellRules.h"
+
+using platform::testing::pdfInfo;
+using platform::testing::pdfText;
+using platform::testing::ScopedScriptedPrintPort;
+using quor::testing::Shell;
+
+namespace {
+
+std::string text(const std::string& name, int lines) {
+  std::string out;
+  for (int i = 1; i <= lines; ++i) out += name + " line " + std::to_string(i) + "\n";
+  return out;
+}
+
+int pages(const QString& pdf) {
+  QRegularExpressionMatch m =
+      QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(pdfInfo(pdf));
+  return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+}  // namespace
+
+class PrintTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void textsFillPagesInOrder_data() {
+    QTest::addColumn<std::vector<int>>("lines");
+    QTest::addColumn<std::vector<int>>("firstPages");
+    QTest::addColumn<std::vector<int>>("lastPages");
+    QTest::addColumn<int>("last");
+    QTest::newRow("30 30 10") << std::vector<int>{30, 30, 10} << std::vector<int>{2, 3, 3}
+                              << std::vector<int>{2, 3, 3} << 3;
+    QTest::newRow("none") << std::vector<int>{} << std::vector<int>{} << std::vector<int>{} << 1;
+    QTest::newRow("57") << std::vector<int>{57} << std::vector<int>{2} << std::vector<int>{2} << 2;
+    QTest::newRow("58 then 1") << std::vector<int>{58, 1} << std::vector<int>{2, 3}
+                               << std::vector<int>{2, 3} << 3;
+    QTest::newRow("10 50 50") << std::vector<int>{10, 50, 50} << std::vector<int>{2, 3, 4}
+                              << std::vector<int>{2, 3, 4} << 4;
+    QTest::newRow("70") << std::vector<int>{70} << std::vector<int>{2} << std::vector<int>{3} << 3;
+  }
+  void textsFillPagesInOrder() {
+    QFETCH(std::vector<int>, lines);
+    QFETCH(std::vector<int>, firstPages);
+    QFETCH(std::vector<int>, lastPages);
+    QFETCH(int, last);
+    const std::vector<quor::TextPlacement> placed = quor::placeTexts(lines);
+    std::vector<int> first, lastOf;
+    for (const quor::TextPlacement& p : placed) {
+      first.push_back(p.firstPage);
+      lastOf.push_back(p.lastPage());
+    }
+    QCOMPARE(first, firstPages);
+    QCOMPARE(lastOf, lastPages);
+    QCOMPARE(quor::lastPrintedPage(placed), last);
+  }
+
+  void printedLinesSkipEmptyOnes() {
+    QCOMPARE(quor::printedLines("a\n\nb\nc"), (std::vector<std::string>{"a", "b", "c"}));
+  }
+
+  void printsTheDrawingThenTheTexts() {
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("job.pdf"));
+    ScopedScriptedPrintPort port;
+    port.printToFile(pdf);
+    port.answer(true);
+    Shell shell;
+    shell.start();
+    shell.setViewportSize(800, 600);
+    QCOMPARE(shell.view().viewport()->size(), QSize(800, 600));
+    shell.log.cellInfoTexts = {text("alpha", 30), text("beta", 30), text("gamma", 10)};
+    shell.log.drawZooms.clear();
+    shell.log.drawAspects.clear();
+    shell.log.clear();
+    shell.frame->action(quor::cmd::Print)->trigger();
+    QCOMPARE(port.calls().size(), std::size_t{1});
+    QCOMPARE(port.calls()[0].maxPage, 3);
+    QCOMPARE(shell.log.drawZooms.size(), std::size_t{1});
+    QCOMPARE(shell.log.drawZooms[0], 2550 * 0.95f / 800);
+    QCOMPARE(shell.log.drawAspects[0], 0.65f);
+    QVERIFY(shell.log.calls == std::vector<std::string>{"drawChipOutline"});
+    QCOMPARE(shell.view().canvas()->getZoom(), 1.0f);
+    QCOMPARE(pages(pdf), 3);
+    const QString page2 = pdfText(pdf, 2, 2);
+    QVERIFY(page2.contains(QStringLiteral("alpha line 30")));
+    QVERIFY(!page2.contains(QStringLiteral("beta")));
+    const QString page3 = pdfText(pdf, 3, 3);
+    QVERIFY(page3.contains(QStringLiteral("beta line 1")));
+    QVERIFY(page3.contains(QStringLiteral("gamma line 10")));
+    // Lines run down the page in order.
+    QVERIFY(page3.indexOf(QStringLiteral("beta line 30")) <
+            page3.indexOf(QStringLiteral("gamma line 1")));
+  }
+
+  void aJobKeepsTheZoomAndTheScrollOut() {
+    QTemporaryDir out;
+    ScopedScriptedPrintPort port;
+    port.printToFile(out.filePath(QStringLiteral("zoomed.pdf")));
+    port.answer(true);
+    Shell shell;
+    shell.start();
+    shell.setViewportSize(800, 600);
+    shell.view().canvas()->setZoom(2.0f);
+    shell.view().onCommand(quor::cmd::Refresh);
+    shell.settle();
+    shell.view().horizontalScrollBar()->setValue(100);
+    shell.settle();
+    shell.log.drawZooms.clear();
+    shell.log.drawOriginsX.clear();
+    shell.frame->action(quor::cmd::Print)->trigger();
+    QCOMPARE(shell.log.drawOriginsX, std::vector<int>{0});
+    QCOMPARE(shell.view().canvas()->getZoom(), 2.0f);
+    shell.settle();
+    QCOMPARE(shell.view().canvas()->getOrigin().x, 100);
+    QCOMPARE(pages(out.filePath(QStringLiteral("zoomed.pdf"))), 1);
+  }
+
+  void theRealChipModelPrintsItsDrawing() {
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("chip.pdf"));
+    ScopedScriptedPrintPort port;
+    port.printToFile(pdf);
+    port.answer(true);
+    Shell shell({.realChipModels = true});
+    shell.start();
+    shell.setViewportSize(800, 600);
+    shell.frame->action(quor::cmd::Print)->trigger();
+    QCOMPARE(pages(pdf), 1);
+    std::vector<QImage> images = platform::testing::pdfPages(pdf);
+    QCOMPARE(images.size(), std::size_t{1});
+    // The chip's lines, black on white, across most of the page's width.
+    QVERIFY(platform::testing::countDarkPixels(images[0]) > 5000);
+  }
+
+  void directPrintWithoutAPrinterAsksFirst() {
+    ScopedScriptedPrintPort port;
+    port.setPrinterInstalled(false);
+    Shell shell;
+    shell.start();
+    shell.frame->action(quor::cmd::PrintDirect)->trigger();
+    QCOMPARE(port.calls().size(), std::size_t{2});
+    QCOMPARE(port.calls()[0].what, std::string("printerInstalled"));
+    QCOMPARE(port.calls()[1].what, std::string("choosePrinter"));
+  }
+
+  void previewAndSetupUseTheSharedPrinter() {
+    ScopedScriptedPrintPort port;
+    QTemporaryDir out;
+    port.printToFile(out.filePath(QStringLiteral("preview.pdf")));
+    Shell shell;
+    shell.start();
+    shell.log.cellInfoTexts = {text("a", 70)};
+    shell.frame->action(quor::cmd::PrintPreview)->trigger();
+    QCOMPARE(port.previewPages(), 3);
+    shell.frame->action(quor::cmd::PrintSetup)->trigger();
+    QCOMPARE(port.calls().back().what, std::string("pageSetup"));
+  }
+};
+
+OFFSCREEN_QTEST_MAIN(PrintTest)
+#include "printTest.moc"

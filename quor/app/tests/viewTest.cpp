@@ -1,0 +1,177 @@
+// The view's renders, the pending read of an opened design, the New a reader asks for, zoom,
+// scrolling and the mouse.
+
+#include <QPaintEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <QtTest>
+
+#include "ShellFixture.h"
+#include "platform/testing/offscreenTestMain.h"
+#include "platform/testing/recordingMessageSink.h"
+#include "quor/app/commandTable.h"
+#include "quor/app/shellRules.h"
+
+using platform::testing::ScopedRecordingSink;
+using quor::testing::Shell;
+
+namespace {
+
+std::string writeDesign(const Shell& shell, const std::string& name) {
+  const std::string path = shell.path("Circuits/" + name);
+  QFile file(QString::fromStdString(path));
+  file.open(QIODevice::WriteOnly);
+  file.write("design\n");
+  return path;
+}
+
+}  // namespace
+
+class ViewTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void openedDesignIsReadOnceInARender() {
+    Shell shell;
+    shell.start();
+    std::string firstLine;
+    shell.log.onRead = [&firstLine](platform::LineReader& in) {
+      platform::TextLine line;
+      if (in.next(line)) firstLine = line.text;
+    };
+    QVERIFY(shell.frame->openDocument(writeDesign(shell, "one.ckt")));
+    QCOMPARE(shell.log.reads, 0);  // not before the render
+    shell.settle();
+    shell.view().onCommand(quor::cmd::Refresh);
+    shell.settle();
+    QVERIFY(shell.view().renderCount() >= 2);
+    QCOMPARE(shell.log.reads, 1);
+    QCOMPARE(firstLine, std::string("design"));
+  }
+
+  void paintOnlyCopiesTheBackBuffer() {
+    Shell shell;
+    shell.start();
+    const int before = shell.log.total;
+    shell.view().viewport()->repaint();
+    QCOMPARE(shell.log.total, before);
+  }
+
+  void aReaderThatGivesUpGetsItsNewAfterItReturns() {
+    ScopedRecordingSink sink{platform::AnswerOk};
+    Shell shell;
+    shell.start();
+    QVERIFY(shell.frame->openDocument(writeDesign(shell, "bad.ckt")));
+    const int made = shell.made;
+    shell.doc->setModified(true);
+    shell.log.onRead = [&shell, made](platform::LineReader&) {
+      platform::showMessage(platform::MessageOwner::mainWindow(), "info", "damaged");
+      shell.ui.requestNewDocument();
+      // The model reading is still the document's own.
+      QCOMPARE(shell.made, made);
+    };
+    shell.settle();
+    QCOMPARE(shell.log.reads, 1);
+    QCOMPARE(shell.made, made + 1);
+    QCOMPARE(sink.shown().size(), std::size_t{1});  // no save prompt
+    QCOMPARE(shell.frame->windowTitle(), QStringLiteral("Untitled - Halvex"));
+  }
+
+  void everyCanvasReachesTheInterpreterClient() {
+    Shell shell;
+    shell.start();
+    auto check = [&shell] {
+      QVERIFY(shell.chip()->canvas() == shell.view().canvas());
+      shell.chip()->canvas()->interpretExpression("return 1;");
+    };
+    check();
+    shell.frame->newDocument(false);
+    shell.settle();
+    check();
+    QVERIFY(shell.frame->openDocument(writeDesign(shell, "c.ckt")));
+    shell.settle();
+    check();
+    QCOMPARE(shell.interpreter.sources().size(), std::size_t{3});
+    QCOMPARE(shell.view().canvas()->getText(), shell.startDir);
+  }
+
+  void zoomSteps_data() {
+    QTest::addColumn<float>("from");
+    QTest::addColumn<int>("command");
+    QTest::addColumn<float>("to");
+    QTest::newRow("in from 8") << 8.0f << quor::cmd::ZoomIn << 10.0f;
+    QTest::newRow("in from 7.4505806") << 7.4505806f << quor::cmd::ZoomIn << 9.31322575f;
+    QTest::newRow("out from 1") << 1.0f << quor::cmd::ZoomOut << 1.0f;
+    QTest::newRow("out from 10") << 10.0f << quor::cmd::ZoomOut << 8.0f;
+    QTest::newRow("out from 8") << 8.0f << quor::cmd::ZoomOut << 6.4000001f;
+    QTest::newRow("fit") << 6.0f << quor::cmd::ZoomFit << 1.0f;
+  }
+  void zoomSteps() {
+    QFETCH(float, from);
+    QFETCH(int, command);
+    QFETCH(float, to);
+    Shell shell;
+    shell.start();
+    shell.view().canvas()->setZoom(from);
+    shell.frame->action(command)->trigger();
+    QCOMPARE(shell.view().canvas()->getZoom(), to);
+    shell.settle();
+    QCOMPARE(shell.log.drawZooms.back(), to);
+  }
+
+  void scrollTellsTheChipModelBeforeTheBarMoves() {
+    Shell shell;
+    shell.start();
+    shell.view().setZoom(2.0f);
+    shell.settle();
+    QScrollBar* bar = shell.view().horizontalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    QCOMPARE(bar->singleStep(),
+             std::max(1, int(shell.view().canvas()->getWidth() * shell.view().canvas()->getZoom()) /
+                             100));
+    std::vector<int> seen;
+    shell.log.onScroll = [&seen, bar] { seen.push_back(bar->value()); };
+    const int draws = shell.log.draws;
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    QCOMPARE(seen, std::vector<int>{0});
+    QVERIFY(bar->value() > 0);
+    shell.settle();
+    QVERIFY(shell.log.draws > draws);
+    QCOMPARE(shell.view().canvas()->getOrigin().x, bar->value());
+
+    // The wheel and the keys scroll through the same notice, once each.
+    QScrollBar* vertical = shell.view().verticalScrollBar();
+    seen.clear();
+    shell.log.onScroll = [&seen, vertical] { seen.push_back(vertical->value()); };
+    QWheelEvent wheel(QPointF(50, 50), shell.view().viewport()->mapToGlobal(QPointF(50, 50)),
+                      QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
+    QCoreApplication::sendEvent(shell.view().viewport(), &wheel);
+    QCOMPARE(seen, std::vector<int>{0});
+    QVERIFY(vertical->value() > 0);
+    const int before = vertical->value();
+    QTest::keyClick(shell.view().viewport(), Qt::Key_Down);
+    QCOMPARE(seen, (std::vector<int>{0, before}));
+    QVERIFY(vertical->value() > before);
+  }
+
+  void mouseFlagsFollowTheButtonsHeld() {
+    Shell shell;
+    shell.start();
+    QWidget* area = shell.view().viewport();
+    shell.log.clear();
+    // A bare move: no button held, mouse tracking on.
+    QTest::mouseMove(area, QPoint(30, 40));
+    QTest::mousePress(area, Qt::LeftButton, Qt::ControlModifier, QPoint(10, 20));
+    QTest::mouseRelease(area, Qt::LeftButton, Qt::ControlModifier, QPoint(10, 20));
+    QTest::mousePress(area, Qt::RightButton, Qt::NoModifier, QPoint(5, 6));
+    QTest::mouseRelease(area, Qt::RightButton, Qt::NoModifier, QPoint(5, 6));
+    QStringList calls;
+    for (const std::string& c : shell.log.calls) calls << QString::fromStdString(c);
+    QCOMPARE(calls, (QStringList{"onMouseMove(0,30,40)", "onLButtonDown(9,10,20)",
+                                 "onLButtonUp(8,10,20)", "onRButtonDown(2,5,6)"}));
+  }
+};
+
+OFFSCREEN_QTEST_MAIN(ViewTest)
+#include "viewTest.moc"
