@@ -294,9 +294,9 @@ void CompiledProgram::compile(std::string_view source, std::string_view declarat
   if (size < 0) {
     const std::string message = firstError(messages);
     failure_ = failedWith(message.find("undefined symbol") != std::string::npos
-                           ? code::FunctionNotDefined
-                           : compileErrorCode(message),
-                       message);
+                              ? code::FunctionNotDefined
+                              : compileErrorCode(message),
+                          message);
     return;
   }
   if (static_cast<std::size_t>(size) > ImageCap ||

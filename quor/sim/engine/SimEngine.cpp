@@ -127,7 +127,8 @@ SimStepsResult runSteps(const SimPlan& plan, SimRunState& state, std::span<const
       const std::size_t at = static_cast<std::size_t>(result.samplesUsed) * driven;
       if (at + driven > samples.size()) break;
       for (std::size_t c = 0; c < driven; ++c) {
-        state.cellSamples[static_cast<std::size_t>(plan.drivenCells[c])] = simValue(samples[at + c]);
+        state.cellSamples[static_cast<std::size_t>(plan.drivenCells[c])] =
+            simValue(samples[at + c]);
       }
       ++result.samplesUsed;
       for (int m = 0; m < moduleCount; ++m) {

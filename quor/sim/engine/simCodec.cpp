@@ -352,7 +352,8 @@ std::optional<SimBatchReply> decodeBatchReply(std::string_view bytes, const SimP
   }
   if (result.stop == SimStop::Failure &&
       (f.module < 0 ||
-       (f.problem.empty() && f.data.count != dataValueCount(plan.modules[static_cast<std::size_t>(f.module)])))) {
+       (f.problem.empty() &&
+        f.data.count != dataValueCount(plan.modules[static_cast<std::size_t>(f.module)])))) {
     return std::nullopt;
   }
   return reply;

@@ -16,7 +16,9 @@ void appendInt(std::string& out, std::int64_t v) {
   out.append(buffer, result.ptr);
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool isBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
 
 // A finite decimal number at the start of text (optional sign, no hexadecimal, no "inf" or
 // "nan"); the characters it takes, 0 when there is none.
@@ -33,8 +35,8 @@ std::size_t readDecimal(std::string_view text, double& value) {
   }
   if (rest.size() > 1 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X')) return 0;
   double v = 0.0;
-  const auto result = std::from_chars(rest.data(), rest.data() + rest.size(), v,
-                                      std::chars_format::general);
+  const auto result =
+      std::from_chars(rest.data(), rest.data() + rest.size(), v, std::chars_format::general);
   if (result.ec != std::errc() || !std::isfinite(v)) return 0;
   value = negative ? -v : v;
   return at + static_cast<std::size_t>(result.ptr - rest.data());

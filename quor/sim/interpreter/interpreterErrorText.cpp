@@ -88,9 +88,9 @@ std::string interpreterFailureText(std::uint32_t code, const std::string& source
 
 void showInterpreterCreationError(platform::MessageOwner owner, const std::string& workerPath,
                                   const std::string& reason) {
-  platform::showMessage(owner, "Error",
-                        "C Interpreter creation error\nUnknown error\n" + workerPath + ": " + reason,
-                        platform::MessageIcon::Warning);
+  platform::showMessage(
+      owner, "Error", "C Interpreter creation error\nUnknown error\n" + workerPath + ": " + reason,
+      platform::MessageIcon::Warning);
 }
 
 }  // namespace quor

@@ -134,8 +134,8 @@ SimBatchOutcome SimRunner::run(SimRunState& state, std::span<const double> sampl
   const std::size_t driven = plan_.drivenCells.size();
   std::int64_t steps = std::min({maxSteps, nextBatchSize(), std::max<std::int64_t>(left, 0)});
   if (driven > 0) {
-    steps = std::min(steps, static_cast<std::int64_t>(samples.size() / driven) +
-                                (state.inPasses ? 1 : 0));
+    steps = std::min(steps,
+                     static_cast<std::int64_t>(samples.size() / driven) + (state.inPasses ? 1 : 0));
   }
   if (steps <= 0) return outcome;
 
@@ -144,7 +144,8 @@ SimBatchOutcome SimRunner::run(SimRunState& state, std::span<const double> sampl
   batch.batchId = ++batchId_;
   batch.state = state;
   batch.steps = steps;
-  const std::size_t sampleCount = std::min(samples.size(), static_cast<std::size_t>(steps) * driven);
+  const std::size_t sampleCount =
+      std::min(samples.size(), static_cast<std::size_t>(steps) * driven);
   batch.samples.assign(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(sampleCount));
   const std::string payload = simCodec::encodeBatch(batch);
 

@@ -11,8 +11,8 @@ namespace {
 namespace code = platform::interpreterCode;
 
 // The slots the data lines of a program compiled once read their values from.
-const std::string SlotDeclarations = "double __q_v[" + std::to_string(SimDataLines::MaxValues) +
-                                     "]; int __q_i[2];\n";
+const std::string SlotDeclarations =
+    "double __q_v[" + std::to_string(SimDataLines::MaxValues) + "]; int __q_i[2];\n";
 
 // Equations that keep something between calls are compiled for every evaluation, so that
 // nothing survives a call on either path.
@@ -70,8 +70,8 @@ std::string SimFrameHandler::load(const std::string& payload) {
     if (!module.parameterProblem.empty()) continue;
     program.slotText = slotProgramText(module);
     if (keepsState(module.equations)) continue;
-    program.compiled = std::make_unique<platform::cinterp::CompiledProgram>(program.slotText,
-                                                                            SlotDeclarations);
+    program.compiled =
+        std::make_unique<platform::cinterp::CompiledProgram>(program.slotText, SlotDeclarations);
     ++compiles_;
     bindSlots(program, *program.compiled);
   }
@@ -96,8 +96,8 @@ std::string SimFrameHandler::runBatch(const std::string& payload) {
   page_->batchId = batchId_;
   page_->stepsDone = 0;
   page_->module = -1;
-  auto* probes = reinterpret_cast<double*>(reinterpret_cast<char*>(page_) +
-                                           simCodec::RunPageProbeOffset);
+  auto* probes =
+      reinterpret_cast<double*>(reinterpret_cast<char*>(page_) + simCodec::RunPageProbeOffset);
   const std::size_t probeRoom = (pageSize_ - simCodec::RunPageProbeOffset) / sizeof(double);
   reply.state = std::move(batch->state);
   reply.result = runSteps(*plan_, reply.state, batch->samples, batch->steps, *this,
@@ -108,23 +108,25 @@ std::string SimFrameHandler::runBatch(const std::string& payload) {
   return simCodec::encodeBatchReply(reply);
 }
 
-std::uint32_t SimFrameHandler::evaluate(const SimEvaluationContext& context,
-                                        const SimModulePlan&, const SimDataLines& data,
-                                        std::string& result, std::string& diagnostic) {
+std::uint32_t SimFrameHandler::evaluate(const SimEvaluationContext& context, const SimModulePlan&,
+                                        const SimDataLines& data, std::string& result,
+                                        std::string& diagnostic) {
   page_->stepsDone = context.stepsDone;
   page_->step = context.step;
   page_->module = context.module;
   page_->dataCount = data.count;
   page_->phase = data.phase;
   page_->tzero = data.tzero;
-  std::memcpy(page_->data, data.values.data(), sizeof(double) * static_cast<std::size_t>(data.count));
+  std::memcpy(page_->data, data.values.data(),
+              sizeof(double) * static_cast<std::size_t>(data.count));
   page_->evaluations = ++evaluations_;
 
   Program& program = programs_[static_cast<std::size_t>(context.module)];
   std::unique_ptr<platform::cinterp::CompiledProgram> fresh;
   platform::cinterp::CompiledProgram* compiled = program.compiled.get();
   if (compiled == nullptr) {
-    fresh = std::make_unique<platform::cinterp::CompiledProgram>(program.slotText, SlotDeclarations);
+    fresh =
+        std::make_unique<platform::cinterp::CompiledProgram>(program.slotText, SlotDeclarations);
     ++compiles_;
     compiled = fresh.get();
     bindSlots(program, *compiled);
@@ -133,7 +135,8 @@ std::uint32_t SimFrameHandler::evaluate(const SimEvaluationContext& context,
     diagnostic = compiled->failure().diagnostic;
     return compiled->failure().code;
   }
-  std::memcpy(program.values, data.values.data(), sizeof(double) * static_cast<std::size_t>(data.count));
+  std::memcpy(program.values, data.values.data(),
+              sizeof(double) * static_cast<std::size_t>(data.count));
   program.ints[0] = data.phase;
   program.ints[1] = data.tzero;
   const std::uint32_t failed = compiled->run(reply_);

@@ -16,9 +16,9 @@
 namespace quor::simCodec {
 
 // Frame kinds beside the interpreter's own.
-constexpr std::uint32_t SimLoad = 16;    // designer -> worker: run id, then the plan
-constexpr std::uint32_t SimRun = 17;     // designer -> worker: a batch
-constexpr std::uint32_t SimReply = 18;   // worker -> designer: a batch's outcome or a load's
+constexpr std::uint32_t SimLoad = 16;   // designer -> worker: run id, then the plan
+constexpr std::uint32_t SimRun = 17;    // designer -> worker: a batch
+constexpr std::uint32_t SimReply = 18;  // worker -> designer: a batch's outcome or a load's
 
 std::string encodePlan(std::uint64_t runId, const SimPlan& plan);
 std::optional<SimPlan> decodePlan(std::string_view bytes, std::uint64_t& runId);
