@@ -41,16 +41,18 @@ void SimTestDesign::connect(Circuit& to, int input, IOCell& from) {
 
 void SimTestDesign::probe(Circuit& module) {
   SimProbeSource source;
-  source.kind = SimProbeSource::Module;
   source.circuit = &module;
-  source.channel = static_cast<int>(design_.probes.size()) + 1;
-  design_.probes.push_back(source);
+  addProbe(source);
 }
 
 void SimTestDesign::probe(IOCell& cell) {
   SimProbeSource source;
   source.kind = SimProbeSource::Cell;
   source.cell = &cell;
+  addProbe(source);
+}
+
+void SimTestDesign::addProbe(SimProbeSource source) {
   source.channel = static_cast<int>(design_.probes.size()) + 1;
   design_.probes.push_back(source);
 }

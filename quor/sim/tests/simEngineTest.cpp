@@ -9,15 +9,12 @@
 #include "FakeSimEvaluator.h"
 #include "quor/sim/engine/SimEngine.h"
 #include "quor/sim/testing/SimTestDesign.h"
+#include "simTestModules.h"
 
 namespace quor {
 namespace {
 
 using testing::FakeSimEvaluator;
-
-std::string simModule(const std::string& id) {
-  return std::string(TEST_SOURCE_DIR) + "/data/Sim Modules/" + id + ".amm";
-}
 
 struct StepsRun {
   SimStepsResult result;

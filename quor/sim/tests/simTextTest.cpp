@@ -15,15 +15,12 @@
 #include "quor/sim/engine/SimEngine.h"
 #include "quor/sim/engine/simText.h"
 #include "quor/sim/testing/SimTestDesign.h"
+#include "simTestModules.h"
 
 namespace quor {
 namespace {
 
 using testing::FakeSimEvaluator;
-
-std::string simModule(const std::string& id) {
-  return std::string(TEST_SOURCE_DIR) + "/data/Sim Modules/" + id + ".amm";
-}
 
 std::string sample(const std::string& id) { return testing::sampleModulePath(START_DIR, id); }
 

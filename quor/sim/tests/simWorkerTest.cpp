@@ -20,15 +20,12 @@
 #include "quor/sim/interpreterErrorText.h"
 #include "quor/sim/testing/RecordingTextDisplayPort.h"
 #include "quor/sim/testing/SimTestDesign.h"
+#include "simTestModules.h"
 
 namespace quor {
 namespace {
 
 namespace code = platform::interpreterCode;
-
-std::string simModule(const std::string& id) {
-  return std::string(TEST_SOURCE_DIR) + "/data/Sim Modules/" + id + ".amm";
-}
 
 struct PathRun {
   SimRunState state;

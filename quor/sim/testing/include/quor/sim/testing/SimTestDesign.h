@@ -38,6 +38,8 @@ class SimTestDesign {
   CCanvas& canvas() { return canvas_; }
 
  private:
+  void addProbe(SimProbeSource source);
+
   FakeCanvasHost host_;
   CCanvas canvas_;
   std::vector<std::unique_ptr<Circuit>> owned_;
