@@ -85,7 +85,9 @@ long q_labs(long x) { return x < 0 ? static_cast<long>(0ul - static_cast<unsigne
 int q_vprintf(const char* format, va_list args) {
   va_list again;
   va_copy(again, args);
-  const int length = std::vsnprintf(nullptr, 0, format, args);
+  // Most texts are short: formatted once into a buffer, twice only when they do not fit.
+  char shortText[256];
+  const int length = std::vsnprintf(shortText, sizeof shortText, format, args);
   if (length < 0) {
     va_end(again);
     return length;
@@ -93,6 +95,11 @@ int q_vprintf(const char* format, va_list args) {
   if (output.size() + static_cast<std::size_t>(length) > OutputCap) {
     va_end(again);
     failRun(code::OutOfMemory);
+  }
+  if (static_cast<std::size_t>(length) < sizeof shortText) {
+    va_end(again);
+    output.append(shortText, static_cast<std::size_t>(length));
+    return length;
   }
   const std::size_t at = output.size();
   output.resize(at + static_cast<std::size_t>(length) + 1);
