@@ -29,9 +29,9 @@ bool inputsReady(const SimPlan& plan, const SimRunState& state, int module) {
   return true;
 }
 
-bool evaluateModule(const SimPlan& plan, SimRunState& state, int module,
-                    const SimEvaluationContext& context, SimEvaluator& evaluator,
-                    SimFailure& failure) {
+bool generateSimCode(const SimPlan& plan, SimRunState& state, int module,
+                     const SimEvaluationContext& context, SimEvaluator& evaluator,
+                     SimFailure& failure) {
   const SimModulePlan& m = plan.modules[static_cast<std::size_t>(module)];
   SimModuleState& s = state.modules[static_cast<std::size_t>(module)];
   failure = SimFailure{};
@@ -151,7 +151,7 @@ SimStepsResult runSteps(const SimPlan& plan, SimRunState& state, std::span<const
           continue;
         }
         context.module = m;
-        if (!evaluateModule(plan, state, m, context, evaluator, result.failure)) {
+        if (!generateSimCode(plan, state, m, context, evaluator, result.failure)) {
           result.stop = SimStop::Failure;
           return result;
         }

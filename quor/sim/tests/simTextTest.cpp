@@ -192,7 +192,7 @@ TEST(SimText, ResultNumbers) {
     SimRunState state = SimRunState::start(plan);
     FakeSimEvaluator evaluator = answering(c.result);
     SimFailure failure;
-    const bool ok = evaluateModule(plan, state, 0, {}, evaluator, failure);
+    const bool ok = generateSimCode(plan, state, 0, {}, evaluator, failure);
     if (c.got < 0) {
       EXPECT_TRUE(ok);
       continue;

@@ -62,9 +62,9 @@ bool inputsReady(const SimPlan& plan, const SimRunState& state, int module);
 
 // Evaluates one module (phase toggle, histories, its program, its outputs). False with the
 // failure filled in when it fails.
-bool evaluateModule(const SimPlan& plan, SimRunState& state, int module,
-                    const SimEvaluationContext& context, SimEvaluator& evaluator,
-                    SimFailure& failure);
+bool generateSimCode(const SimPlan& plan, SimRunState& state, int module,
+                     const SimEvaluationContext& context, SimEvaluator& evaluator,
+                     SimFailure& failure);
 
 // Runs at most maxSteps steps from state.k, not past the run's last step. samples holds one value
 // per driven cell for each step to start, in order; probeValues receives one value per probe link
