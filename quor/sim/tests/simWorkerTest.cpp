@@ -2,6 +2,7 @@
 // and programs that loop, crash, exhaust memory or return nothing (SimHostile).
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -232,7 +233,8 @@ TEST_F(SimHostile, FailuresOfTheirOwnThenAFreshWorkerRunsOn) {
     EXPECT_EQ(run.last.problem, c.problem);
     EXPECT_EQ(run.last.textDisplay.empty(), c.code == 0);
   }
-  const int starts = worker.startCount();
+  // SIMSTACK took its worker down; the next load started the one that runs on.
+  EXPECT_EQ(worker.startCount(), 2);
   testing::SimTestDesign d;
   Circuit& g = d.add(simModule("SIMG"));
   d.connect(g, 0, d.addCell(true));
@@ -241,7 +243,8 @@ TEST_F(SimHostile, FailuresOfTheirOwnThenAFreshWorkerRunsOn) {
   const PathRun run = runAll(runner, client, d.plan(0, 3), samples, false);
   EXPECT_EQ(run.last.result.stop, SimStop::Done);
   EXPECT_EQ(run.probes, (std::vector<double>{-0.1, 2.5, -0.333333}));
-  EXPECT_GE(worker.startCount(), starts);
+  EXPECT_EQ(worker.startCount(), 2);
+  EXPECT_EQ(::kill(worker.workerPid(), 0), 0);
   int status = 0;
   EXPECT_LE(::waitpid(-1, &status, WNOHANG), 0);
 }
