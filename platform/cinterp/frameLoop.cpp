@@ -42,7 +42,7 @@ bool writeAll(int fd, const std::string& bytes) {
 
 }  // namespace
 
-int serveFrames(int in, int out) {
+int serveFrames(int in, int out, FrameHandler* handler) {
   if (!writeAll(out, protocol::frame(protocol::Ready, 0, {}))) return 1;
   for (;;) {
     char raw[protocol::HeaderSize];
@@ -54,18 +54,18 @@ int serveFrames(int in, int out) {
     std::string payload(header.length, '\0');
     if (readExactly(in, payload.data(), payload.size()) != ReadResult::Done) return 1;
 
-    InterpreterReply reply;
+    std::uint32_t replyKind = protocol::Result;
+    std::string answer;
     if (header.kind == protocol::Run) {
-      reply = runProgram(payload);
-    } else {
+      answer = protocol::encodeReply(runProgram(payload));
+    } else if (handler == nullptr || !handler->handle(header.kind, payload, replyKind, answer)) {
+      InterpreterReply reply;
       reply.code = interpreterCode::NotImplemented;
+      answer = protocol::encodeReply(reply);
     }
     payload.clear();
     payload.shrink_to_fit();
-    if (!writeAll(out, protocol::frame(protocol::Result, header.requestId,
-                                       protocol::encodeReply(reply)))) {
-      return 1;
-    }
+    if (!writeAll(out, protocol::frame(replyKind, header.requestId, answer))) return 1;
   }
 }
 

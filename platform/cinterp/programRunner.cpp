@@ -85,7 +85,9 @@ long q_labs(long x) { return x < 0 ? static_cast<long>(0ul - static_cast<unsigne
 int q_vprintf(const char* format, va_list args) {
   va_list again;
   va_copy(again, args);
-  const int length = std::vsnprintf(nullptr, 0, format, args);
+  // Most texts are short: formatted once into a buffer, twice only when they do not fit.
+  char shortText[256];
+  const int length = std::vsnprintf(shortText, sizeof shortText, format, args);
   if (length < 0) {
     va_end(again);
     return length;
@@ -93,6 +95,11 @@ int q_vprintf(const char* format, va_list args) {
   if (output.size() + static_cast<std::size_t>(length) > OutputCap) {
     va_end(again);
     failRun(code::OutOfMemory);
+  }
+  if (static_cast<std::size_t>(length) < sizeof shortText) {
+    va_end(again);
+    output.append(shortText, static_cast<std::size_t>(length));
+    return length;
   }
   const std::size_t at = output.size();
   output.resize(at + static_cast<std::size_t>(length) + 1);
@@ -241,7 +248,7 @@ std::uint32_t execute(double (*run)(), double& value) {
   return 0;
 }
 
-InterpreterReply failure(std::uint32_t failureCode, std::string diagnostic = {}) {
+InterpreterReply failedWith(std::uint32_t failureCode, std::string diagnostic = {}) {
   InterpreterReply reply;
   reply.code = failureCode;
   reply.diagnostic = std::move(diagnostic);
@@ -250,63 +257,110 @@ InterpreterReply failure(std::uint32_t failureCode, std::string diagnostic = {})
 
 }  // namespace
 
+struct CompiledProgram::Parts {
+  Compiler compiler;
+  Image image;
+};
+
 const char* runtimeArchivePath() { return QUOR_TCC_RUNTIME; }
 
-InterpreterReply runProgram(std::string_view source) {
-  Compiler compiler;
-  TCCState* s = compiler.state();
-  if (s == nullptr) return failure(code::OutOfMemory);
+CompiledProgram::CompiledProgram(std::string_view source, std::string_view declarations)
+    : parts_(std::make_unique<Parts>()) {
+  compile(source, declarations);
+  if (failure_.code != 0) parts_.reset();
+}
+
+CompiledProgram::~CompiledProgram() = default;
+
+void CompiledProgram::compile(std::string_view source, std::string_view declarations) {
+  TCCState* s = parts_->compiler.state();
+  if (s == nullptr) {
+    failure_ = failedWith(code::OutOfMemory);
+    return;
+  }
   std::vector<std::string> messages;
   tcc_set_error_func(s, &messages, collectMessage);
   tcc_set_options(s, "-nostdlib -nostdinc");
   tcc_set_output_type(s, TCC_OUTPUT_MEMORY);
 
   std::string text;
-  text.reserve(source.size() + 2048);
-  text.append(Prelude).append(WrapperHead).append(source).append(WrapperTail);
+  text.reserve(source.size() + declarations.size() + 2048);
+  text.append(Prelude).append(declarations).append(WrapperHead).append(source).append(WrapperTail);
   if (tcc_compile_string(s, text.c_str()) < 0) {
     const std::string message = firstError(messages);
-    return failure(compileErrorCode(message), message);
+    failure_ = failedWith(compileErrorCode(message), message);
+    return;
   }
-  if (tcc_add_file(s, runtimeArchivePath()) < 0) return failure(code::Fatal, firstError(messages));
+  if (tcc_add_file(s, runtimeArchivePath()) < 0) {
+    failure_ = failedWith(code::Fatal, firstError(messages));
+    return;
+  }
   for (const Symbol& symbol : Symbols) tcc_add_symbol(s, symbol.name, symbol.address);
 
   const int size = tcc_relocate(s, nullptr);
   if (size < 0) {
     const std::string message = firstError(messages);
-    return failure(message.find("undefined symbol") != std::string::npos
-                       ? code::FunctionNotDefined
-                       : compileErrorCode(message),
-                   message);
+    failure_ = failedWith(message.find("undefined symbol") != std::string::npos
+                              ? code::FunctionNotDefined
+                              : compileErrorCode(message),
+                          message);
+    return;
   }
-  if (static_cast<std::size_t>(size) > ImageCap) return failure(code::OutOfMemory);
-  Image image;
-  if (!image.map(static_cast<std::size_t>(size))) return failure(code::OutOfMemory);
-  if (tcc_relocate(s, image.address()) < 0) {
+  if (static_cast<std::size_t>(size) > ImageCap ||
+      !parts_->image.map(static_cast<std::size_t>(size))) {
+    failure_ = failedWith(code::OutOfMemory);
+    return;
+  }
+  if (tcc_relocate(s, parts_->image.address()) < 0) {
     const std::string message = firstError(messages);
-    return failure(compileErrorCode(message), message);
+    failure_ = failedWith(compileErrorCode(message), message);
+    return;
   }
-  auto* run = reinterpret_cast<double (*)()>(tcc_get_symbol(s, "__q_run"));
-  auto* returned = static_cast<int*>(tcc_get_symbol(s, "__q_ret"));
-  if (run == nullptr || returned == nullptr) return failure(code::Fatal);
+  tcc_set_error_func(s, nullptr, nullptr);
+  run_ = reinterpret_cast<double (*)()>(tcc_get_symbol(s, "__q_run"));
+  returned_ = static_cast<int*>(tcc_get_symbol(s, "__q_ret"));
+  if (run_ == nullptr || returned_ == nullptr) failure_ = failedWith(code::Fatal);
+}
 
+void* CompiledProgram::symbol(const char* name) const {
+  return parts_ ? tcc_get_symbol(parts_->compiler.state(), name) : nullptr;
+}
+
+std::uint32_t CompiledProgram::run(InterpreterReply& reply) {
+  reply = InterpreterReply{};
+  if (failure_.code != 0) {
+    reply = failure_;
+    return reply.code;
+  }
   output.clear();
   double value = 0.0;
-  const std::uint32_t stopped = execute(run, value);
-  InterpreterReply reply;
+  const std::uint32_t stopped = execute(run_, value);
   if (stopped != 0) {
     reply.code = stopped;
   } else if (!output.empty()) {
     reply.type = InterpreterValueType::Text;
-    reply.text = output;
-  } else if (*returned != 0) {
+    reply.text.assign(output);
+  } else if (*returned_ != 0) {
     reply.type = InterpreterValueType::Double;
     reply.doubleValue = value;
   } else {
     reply.code = code::NoReturnValue;
   }
+  return reply.code;
+}
+
+void releaseOutput() {
   output.clear();
   output.shrink_to_fit();
+}
+
+InterpreterReply runProgram(std::string_view source) {
+  InterpreterReply reply;
+  {
+    CompiledProgram program(source);
+    program.run(reply);
+  }
+  releaseOutput();
   return reply;
 }
 

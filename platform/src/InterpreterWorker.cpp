@@ -4,10 +4,12 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <thread>
@@ -21,6 +23,10 @@ namespace {
 
 namespace protocol = interpreterProtocol;
 using Clock = std::chrono::steady_clock;
+
+constexpr int SharedPageDescriptor = 3;
+// How often a long request asks whether its worker still makes progress.
+constexpr auto ProgressSlice = std::chrono::milliseconds(100);
 
 std::uint32_t codeOfEnd(int status) {
   if (WIFSIGNALED(status)) {
@@ -51,6 +57,8 @@ int millisecondsUntil(Clock::time_point deadline) {
 InterpreterWorker::~InterpreterWorker() {
   // A forked copy of the designer leaves the worker to the process that started it.
   if (pid_ > 0 && ::getpid() == owner_) stop(false);
+  if (page_ != nullptr) ::munmap(page_, pageSize_);
+  if (pageFd_ >= 0) ::close(pageFd_);
 }
 
 InterpreterWorker& InterpreterWorker::process() {
@@ -80,6 +88,9 @@ bool InterpreterWorker::start(std::string& reason) {
   posix_spawn_file_actions_adddup2(&actions, fds[1], STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  // The shared page keeps a number above 3 of its own, so this always makes a new descriptor
+  // without close-on-exec.
+  if (pageFd_ >= 0) posix_spawn_file_actions_adddup2(&actions, pageFd_, SharedPageDescriptor);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   sigset_t none;
@@ -103,6 +114,7 @@ bool InterpreterWorker::start(std::string& reason) {
   }
   pid_ = pid;
   owner_ = ::getpid();
+  workerHasPage_ = pageFd_ >= 0;
   socket_ = fds[0];
   ++starts_;
 
@@ -152,16 +164,23 @@ std::uint32_t InterpreterWorker::reapWithin(Clock::time_point deadline) {
 
 InterpreterWorker::Wait InterpreterWorker::readFrame(Clock::time_point deadline,
                                                      std::uint32_t& kind, std::uint32_t& requestId,
-                                                     std::string& payload) {
+                                                     std::string& payload,
+                                                     const std::function<bool()>* progressed) {
   std::string header(protocol::HeaderSize, '\0');
   auto readInto = [&](char* buffer, std::size_t size, bool atStart) {
     std::size_t done = 0;
     while (done < size) {
       pollfd p{socket_, POLLIN, 0};
-      const int ready = ::poll(&p, 1, millisecondsUntil(deadline));
+      const Clock::time_point until =
+          progressed != nullptr ? std::min(deadline, Clock::now() + ProgressSlice) : deadline;
+      const int ready = ::poll(&p, 1, millisecondsUntil(until));
       if (ready < 0 && errno == EINTR) continue;
       if (ready < 0) return Wait::Broken;
-      if (ready == 0) return Wait::TimedOut;
+      if (ready == 0) {
+        if (progressed != nullptr && (*progressed)()) deadline = Clock::now() + timeLimit_;
+        if (Clock::now() < deadline) continue;
+        return Wait::TimedOut;
+      }
       const ssize_t n = ::recv(socket_, buffer + done, size - done, 0);
       if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
       if (n <= 0) return atStart && done == 0 ? Wait::Closed : Wait::Broken;
@@ -201,7 +220,36 @@ bool InterpreterWorker::ensureWorker(Response& response) {
 
 InterpreterWorker::Response InterpreterWorker::request(std::uint32_t kind,
                                                        const std::string& payload) {
+  return request(kind, payload, {});
+}
+
+void* InterpreterWorker::sharedPage(std::size_t size) {
+  if (page_ != nullptr) return page_;
+  const int made = ::memfd_create("quor-run-page", MFD_CLOEXEC);
+  if (made < 0) return nullptr;
+  const int fd = ::fcntl(made, F_DUPFD_CLOEXEC, SharedPageDescriptor + 1);
+  ::close(made);
+  if (fd < 0) return nullptr;
+  void* address = MAP_FAILED;
+  if (::ftruncate(fd, static_cast<off_t>(size)) == 0) {
+    address = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  }
+  if (address == MAP_FAILED) {
+    ::close(fd);
+    return nullptr;
+  }
+  pageFd_ = fd;
+  page_ = address;
+  pageSize_ = size;
+  return page_;
+}
+
+InterpreterWorker::Response InterpreterWorker::request(std::uint32_t kind,
+                                                       const std::string& payload,
+                                                       const std::function<bool()>& progressed) {
   Response response;
+  // A worker started before the shared page existed cannot see it.
+  if (pid_ > 0 && pageFd_ >= 0 && !workerHasPage_) stop(false);
   if (payload.size() > protocol::MaxPayload) {
     response.code = interpreterCode::InvalidArgument;
     return response;
@@ -219,7 +267,8 @@ InterpreterWorker::Response InterpreterWorker::request(std::uint32_t kind,
     }
     const Clock::time_point deadline = Clock::now() + timeLimit_;
     std::uint32_t replyId = 0;
-    switch (readFrame(deadline, response.kind, replyId, response.payload)) {
+    switch (readFrame(deadline, response.kind, replyId, response.payload,
+                      progressed ? &progressed : nullptr)) {
       case Wait::Frame:
         if (replyId == id) return response;
         // The program may write to the socket too: a reply that is not ours is a crash.
@@ -232,7 +281,7 @@ InterpreterWorker::Response InterpreterWorker::request(std::uint32_t kind,
         response.code = stop(true);
         return response;
       case Wait::Closed:
-        response.code = reapWithin(deadline);
+        response.code = reapWithin(Clock::now() + timeLimit_);
         return response;
       case Wait::Broken:
         stop(false);

@@ -66,6 +66,8 @@ TEST_F(CInterp, EveryProgramGivesItsValueOrItsCode) {
       {"puts(\"a\"); putchar('b'); return 3;", 0, "a\nb", ""},
       {"double r = sqrt(2.0) * M_PI; return r; // a last comment", 0, "4.442883", ""},
       {"printf(\"%llu\", (unsigned long long)3.0e18);", 0, "3000000000000000000", ""},
+      {"printf(\"ab\"); printf(\"%300d\", 7); printf(\"c\");", 0,
+       "ab" + std::string(299, ' ') + "7c", ""},
       {"int a = 1;", code::NoReturnValue, "", ""},
       {"x = 1;", code::NotDeclared, "", "program:1: error: 'x' undeclared"},
       {"int a=1;\nint a=2;", code::AlreadyDeclared, "", "program:2: error: redeclaration of 'a'"},

@@ -6,7 +6,9 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -45,6 +47,18 @@ class InterpreterWorker : public Interpreter {
 
   InterpreterReply run(const std::string& source) override;
   Response request(std::uint32_t kind, const std::string& payload);
+  // The same for a request that may take long as a whole: the time limit then counts from the
+  // last time `progressed` said yes, asked at least every 100 ms.
+  Response request(std::uint32_t kind, const std::string& payload,
+                   const std::function<bool()>& progressed);
+
+  // A memory region shared with the worker (its descriptor 3), made at the first call with the
+  // given size (later calls return it as it is; size() tells its size). A worker started without
+  // it is replaced at the next request. Null when it cannot be made.
+  void* sharedPage(std::size_t size);
+  std::size_t sharedPageSize() const { return pageSize_; }
+  // Ends the worker now, for a reply its client found malformed; the next request starts anew.
+  void endWorker() { stop(false); }
 
   // How many workers were started so far; anything a worker kept died with it.
   int startCount() const { return starts_; }
@@ -60,7 +74,8 @@ class InterpreterWorker : public Interpreter {
   std::uint32_t reapWithin(std::chrono::steady_clock::time_point deadline);
   enum class Wait { Frame, Closed, TimedOut, Broken };
   Wait readFrame(std::chrono::steady_clock::time_point deadline, std::uint32_t& kind,
-                 std::uint32_t& requestId, std::string& payload);
+                 std::uint32_t& requestId, std::string& payload,
+                 const std::function<bool()>* progressed = nullptr);
 
   std::optional<std::string> directory_;
   std::chrono::milliseconds timeLimit_{2000};
@@ -69,6 +84,10 @@ class InterpreterWorker : public Interpreter {
   int socket_ = -1;
   std::uint32_t nextRequestId_ = 1;
   int starts_ = 0;
+  int pageFd_ = -1;
+  void* page_ = nullptr;
+  std::size_t pageSize_ = 0;
+  bool workerHasPage_ = false;
 };
 
 }  // namespace platform

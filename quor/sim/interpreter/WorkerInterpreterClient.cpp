@@ -30,20 +30,11 @@ std::string valueText(const platform::InterpreterReply& reply) {
 std::string WorkerInterpreterClient::runInterpreter(const std::string& source) {
   const platform::InterpreterReply reply = worker_->run(source);
   if (!reply.created) {
-    platform::showMessage(
-        owner_, "Error",
-        "C Interpreter creation error\nUnknown error\n" + reply.workerPath + ": " + reply.reason,
-        platform::MessageIcon::Warning);
+    showInterpreterCreationError(owner_, reply.workerPath, reply.reason);
     return "ERROR";
   }
   if (reply.code != 0) {
-    std::string text = interpreterErrorText(reply.code) +
-                       ".  \nEncountered while attempting to interpret:\n\n" + source;
-    if (!reply.diagnostic.empty()) {
-      if (!source.empty() && source.back() != '\n') text += "\n";
-      text += "\n" + reply.diagnostic + "\n";
-    }
-    showTextDisplay(owner_, text);
+    showTextDisplay(owner_, interpreterFailureText(reply.code, source, reply.diagnostic));
   }
   return valueText(reply);
 }

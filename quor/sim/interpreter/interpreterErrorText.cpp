@@ -72,3 +72,25 @@ std::string interpreterErrorText(std::uint32_t code) {
 }
 
 }  // namespace quor
+
+namespace quor {
+
+std::string interpreterFailureText(std::uint32_t code, const std::string& source,
+                                   const std::string& diagnostic) {
+  std::string text =
+      interpreterErrorText(code) + ".  \nEncountered while attempting to interpret:\n\n" + source;
+  if (!diagnostic.empty()) {
+    if (!source.empty() && source.back() != '\n') text += "\n";
+    text += "\n" + diagnostic + "\n";
+  }
+  return text;
+}
+
+void showInterpreterCreationError(platform::MessageOwner owner, const std::string& workerPath,
+                                  const std::string& reason) {
+  platform::showMessage(
+      owner, "Error", "C Interpreter creation error\nUnknown error\n" + workerPath + ": " + reason,
+      platform::MessageIcon::Warning);
+}
+
+}  // namespace quor

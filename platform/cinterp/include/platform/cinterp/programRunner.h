@@ -1,8 +1,10 @@
 #pragma once
-// The worker's core: compiles one program text with TinyCC into memory it maps itself, runs it and
-// forgets everything about it. The text is the body of one function; its value is what it
-// printed, else the value of its `return`.
+// The worker's core: compiles a program text with TinyCC into memory it maps itself and runs it.
+// The text is the body of one function; its value is what it printed, else the value of its
+// `return`.
 
+#include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "platform/Interpreter.h"
@@ -12,6 +14,35 @@ namespace platform::cinterp {
 // Where TinyCC's runtime archive lies; set by the build.
 const char* runtimeArchivePath();
 
+// One compiled program, kept to be run any number of times. Declarations go between the prelude
+// and the function, so that diagnostics still count the program's own lines.
+class CompiledProgram {
+ public:
+  explicit CompiledProgram(std::string_view source, std::string_view declarations = {});
+  ~CompiledProgram();
+  CompiledProgram(const CompiledProgram&) = delete;
+  CompiledProgram& operator=(const CompiledProgram&) = delete;
+
+  // The reply of a program that did not compile; code 0 when it did.
+  const InterpreterReply& failure() const { return failure_; }
+  // The address of a global of the program, or null.
+  void* symbol(const char* name) const;
+  // Runs it once; returns the reply's code.
+  std::uint32_t run(InterpreterReply& reply);
+
+ private:
+  struct Parts;
+  void compile(std::string_view source, std::string_view declarations);
+
+  std::unique_ptr<Parts> parts_;
+  InterpreterReply failure_;
+  double (*run_)() = nullptr;
+  int* returned_ = nullptr;
+};
+
+// Compiles, runs and forgets the program.
 InterpreterReply runProgram(std::string_view source);
+// Gives back the memory the printed text of the last runs took.
+void releaseOutput();
 
 }  // namespace platform::cinterp

@@ -212,6 +212,32 @@ class Circuit : public PlacedObject {
   SimState& simState() { return sim_; }
   const SimState& simState() const { return sim_; }
 
+  // The evaluated-this-step flag.
+  std::int32_t isEvaluated() const { return sim_.evaluated; }
+  void setEvaluated() { sim_.evaluated = 1; }
+  void clearEvaluated() { sim_.evaluated = 0; }
+  // Input and output histories to 0, simPhase to 1.
+  void resetSimHistory();
+  // The further output histories to 0.
+  void clearSimState();
+  // Output history value n (0 the current output); 0 outside 0..3.
+  double getVout(int n) const;
+  // Inputs A (0) and B (1); any other input reads 0 and changes nothing.
+  std::int32_t isDirectInput(int i) const;
+  // Keeps the current output of the input's source module, when it has one, as its latched value.
+  void latchInput(int i);
+  void setLatchedInput(int i, double value);
+  double getLatchedInput(int i) const;
+  // The port (contact number) of input i, or -1.
+  int inputContact(int i) const;
+  // The three source slots of contacts 0 to 4; null clears one. Other contacts read null.
+  void setSourceCircuit(int contact, Circuit* source);
+  Circuit* getSourceCircuit(int contact) const;
+  void setSourceIOCell(int contact, IOCell* source);
+  IOCell* getSourceIOCell(int contact) const;
+  void setSourceGWire(int contact, GWire* source);
+  GWire* getSourceGWire(int contact) const;
+
  private:
   friend class IPmoduleReader;
 

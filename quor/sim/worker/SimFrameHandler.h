@@ -1,0 +1,56 @@
+#pragma once
+// The worker's simulation requests: a load compiles every module's program once for the run; a
+// batch runs steps with them and answers with the state and how the batch stopped. Before each
+// evaluation the run page gets what is being evaluated, so that the designer can name the module
+// and rebuild its program should this process die.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/cinterp/frameLoop.h"
+#include "platform/cinterp/programRunner.h"
+#include "quor/sim/engine/SimEngine.h"
+#include "quor/sim/engine/simCodec.h"
+
+namespace quor {
+
+class SimFrameHandler : public platform::cinterp::FrameHandler, private SimEvaluator {
+ public:
+  // The page may be null (none was passed); batches then fail.
+  SimFrameHandler(void* page, std::size_t pageSize);
+  ~SimFrameHandler() override;
+
+  bool handle(std::uint32_t kind, std::string& payload, std::uint32_t& replyKind,
+              std::string& reply) override;
+
+ private:
+  struct Program {
+    std::unique_ptr<platform::cinterp::CompiledProgram> compiled;  // null: compiled per call
+    std::string slotText;
+    double* values = nullptr;
+    std::int32_t* ints = nullptr;
+  };
+
+  std::string load(const std::string& payload);
+  std::string runBatch(const std::string& payload);
+  std::uint32_t evaluate(const SimEvaluationContext& context, const SimModulePlan& module,
+                         const SimDataLines& data, std::string& result,
+                         std::string& diagnostic) override;
+  void bindSlots(Program& program, platform::cinterp::CompiledProgram& compiled);
+
+  simCodec::RunPageHeader* page_;
+  std::size_t pageSize_;
+  std::optional<SimPlan> plan_;
+  std::uint64_t runId_ = 0;
+  std::uint64_t batchId_ = 0;
+  std::vector<Program> programs_;
+  std::uint64_t compiles_ = 0;
+  std::uint64_t evaluations_ = 0;
+  platform::InterpreterReply reply_;
+};
+
+}  // namespace quor
