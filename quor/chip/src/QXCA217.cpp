@@ -8,6 +8,7 @@
 #include "platform/paths.h"
 #include "platform/sound.h"
 #include "quor/chip/chipSettings.h"
+#include "quor/chip/runCalculation.h"
 #include "quor/chip/ports/ChipUi.h"
 #include "quor/model/canvas/CCanvas.h"
 #include "quor/model/canvas/FramePort.h"
@@ -42,7 +43,7 @@ void eraseValue(std::vector<T*>& list, const T* value) {
 
 }  // namespace
 
-QXCA217::QXCA217(ChipUi& ui) : ui_(&ui) {}
+QXCA217::QXCA217(ChipUi& ui) : ui_(&ui), calculation_(runCalculation) {}
 
 QXCA217::~QXCA217() {
   zoneMarkers_.clear();
@@ -149,10 +150,6 @@ void QXCA217::setPathName(const std::string& path) {
   settings_.fileName = slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-int QXCA217::writeCircuitFile(std::string&) { return 0; }
-
-int QXCA217::readCircuitFile(platform::LineReader&) { return 0; }
-
 void QXCA217::playSound(const std::string& name) {
   if (settings_.sound == 0) return;
   platform::SoundPlayer& player = platform::soundPlayer();
@@ -192,6 +189,11 @@ void QXCA217::enterDeleteMode() {
 }
 
 void QXCA217::resetPrompt() {
+  // A pending wire is refused: nothing is picked, the start node loses its highlight.
+  if (wirePending_ != 0) {
+    unhighlightNode(startNode_);
+    redrawNode(startNode_);
+  }
   wireClick_ = 0;
   wireMode_ = 0;
   bufferSwitchMode_ = 0;

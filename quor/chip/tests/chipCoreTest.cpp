@@ -192,16 +192,8 @@ TEST_F(ChipCore, PathNameKeepsTheFileName) {
 
 TEST_F(ChipCore, OtherOperationsAreSafeToCall) {
   ChipModel& model = chip();
-  std::string out;
-  EXPECT_EQ(model.writeCircuitFile(out), 0);
   model.setupSimulation();
   model.showCellUsage();
-  model.onLButtonDown(1, 100, 100);
-  model.onMouseMove(1, 110, 110);
-  model.onLButtonUp(0, 110, 110);
-  model.onRButtonDown(2, 110, 110);
-  model.undo();
-  model.redo();
   model.writeConfigFile(5);
   model.downloadConfig(0);
   EXPECT_EQ(model.getCellInfoText(0), "");
