@@ -16,23 +16,6 @@ namespace {
 
 class ChipCore : public ChipTest {};
 
-// Keeps what the chip model asked of it in a log that outlives the chip model.
-class RecordingScope : public ScopeWindow {
- public:
-  using Log = std::shared_ptr<std::vector<std::string>>;
-  explicit RecordingScope(Log log) : log_(std::move(log)) {}
-  ~RecordingScope() override { log_->push_back("deleted"); }
-  void disableScopeChannel(int channel) override {
-    log_->push_back("disable " + std::to_string(channel));
-  }
-  void showRestored() override { log_->push_back("showRestored"); }
-  void hide() override { log_->push_back("hide"); }
-
- private:
-  Log log_;
-};
-
-RecordingScope::Log newLog() { return std::make_shared<std::vector<std::string>>(); }
 
 TEST_F(ChipCore, ToggleShowCapValuesChecksTheMenuItem) {
   chip().toggleShowCapValues();

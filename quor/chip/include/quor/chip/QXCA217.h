@@ -255,6 +255,11 @@ class QXCA217 : public ChipModel {
   const std::vector<HistoryEntry>& redoList() const { return redo_; }
   const DesignStore& store() const { return store_; }
   int instanceCounter() const { return instanceCounter_; }
+  int placeMode() const { return placeMode_; }
+  int moveMode() const { return moveMode_; }
+  int wireMode() const { return wireMode_; }
+  int deleteMode() const { return deleteMode_; }
+  int wirePending() const { return wirePending_; }
 
   // Simulation settings, held for the simulation.
   double simStopTime = 0.0001;
