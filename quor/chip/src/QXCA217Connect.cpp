@@ -37,7 +37,8 @@ struct GridPos {
 };
 
 GridPos gridPos(const PickedNode& node) {
-  if (node.kind == NodePort) return {node.circuit->getPortX(node.port), node.circuit->getPortY(node.port)};
+  if (node.kind == NodePort)
+    return {node.circuit->getPortX(node.port), node.circuit->getPortY(node.port)};
   return {node.ioCell->getOriginX(), node.ioCell->getOriginY()};
 }
 
@@ -229,7 +230,8 @@ int QXCA217::checkConnection(PickedNode& nodeA, PickedNode& nodeB, int apply) {
       const int code = g.getModeCode();
       const bool sideRow = (p.column == 0 || p.column == Columns + 1) && g.getOriginY() == p.row &&
                            (code == 0 || code == 1);
-      const bool bottom = p.row == Rows + 1 && g.getOriginX() == p.column && (code == 2 || code == 3);
+      const bool bottom =
+          p.row == Rows + 1 && g.getOriginX() == p.column && (code == 2 || code == 3);
       if (a->junction != 0) {
         refuse(DirectlyToJunction);
       } else if (b->direction != 0 && nodeLinkCount(*b) > 0) {

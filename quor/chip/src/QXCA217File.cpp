@@ -140,8 +140,8 @@ int QXCA217::writeCircuitFile(std::string& out) {
             const WorldPoint world = canvas_->deviceToWorld(pin.x, pin.y);
             const WorldSize offset =
                 canvas_->aspectRestore(world.x - io.getX(), world.y - io.getY());
-            out += platform::formatNumber("%f %f 1 %f %f\n", offset.width, offset.height,
-                                          io.getX(), io.getY());
+            out += platform::formatNumber("%f %f 1 %f %f\n", offset.width, offset.height, io.getX(),
+                                          io.getY());
           } else {
             out += platform::formatNumber("%f %f 0 %f %f\n", point.x, point.y, 0.0, 0.0);
           }
@@ -164,8 +164,8 @@ int QXCA217::writeCircuitFile(std::string& out) {
     const ChipSettingsRecord& s = settings_;
     out += platform::formatNumber("%d %d %d %d %d %d %f %f %f %f %f %d %d\n", s.bias, s.outclk,
                                   s.dividers[0], s.dividers[1], s.dividers[2], s.dividers[3],
-                                  s.masterClock, s.clocks[0], s.clocks[1], s.clocks[2],
-                                  s.clocks[3], s.referenceCode, s.vrefEnable);
+                                  s.masterClock, s.clocks[0], s.clocks[1], s.clocks[2], s.clocks[3],
+                                  s.referenceCode, s.vrefEnable);
     out += "END:\n";
     ui_->setModified(false);
   }

@@ -173,8 +173,9 @@ void QXCA217::onRButtonDown(int, int x, int y) {
       const int n = std::min(c->getParamCount(), 8);
       for (int k = 0; k < n; ++k) c->setParamValue(k, answer.texts[k]);
       const int clock = std::clamp(answer.clock, 0, 3);
-      c->setClockFrequency(clock, static_cast<float>(settings_.masterClock /
-                                                     static_cast<float>(settings_.dividers[clock])));
+      c->setClockFrequency(clock,
+                           static_cast<float>(settings_.masterClock /
+                                              static_cast<float>(settings_.dividers[clock])));
       if (calculation_) calculation_(*c, showCapValues_ != 0);
       ui_->setModified(true);
       layoutAndDrawCircuit(*c, 3);

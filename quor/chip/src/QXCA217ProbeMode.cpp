@@ -62,9 +62,9 @@ void QXCA217::dropGenerator(int x, int y) {
   sProbe& generator = *draggedGenerator_;
   generator.drawOffset(generatorDragOffset_.width, generatorDragOffset_.height, rop3::SrcInvert);
   const PickedNode node = pickNodeQuery(x, y);
-  const bool taken =
-      std::any_of(generators_.begin(), generators_.end(),
-                  [&](const auto& g) { return node.ioCell != nullptr && g->getIOCell() == node.ioCell; });
+  const bool taken = std::any_of(generators_.begin(), generators_.end(), [&](const auto& g) {
+    return node.ioCell != nullptr && g->getIOCell() == node.ioCell;
+  });
   if (node.result == 1 && !taken) {
     generator.setContact(node);
     const WorldPoint p = canvas_->deviceToWorld(x, y);

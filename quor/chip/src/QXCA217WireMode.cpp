@@ -53,16 +53,17 @@ int QXCA217::LBUWireMode(int x, int y) {
   if (allowed != 0 && !exists) {
     eraseRubberBand(wireStart_, lastPoint_);
     for (const PickedNode* node : {&startNode_, &endNode_}) {
-      if (node->kind == NodePort && node->circuit != nullptr) layoutAndDrawCircuit(*node->circuit, 3);
+      if (node->kind == NodePort && node->circuit != nullptr)
+        layoutAndDrawCircuit(*node->circuit, 3);
     }
     Wire* wire = nullptr;
     if (replay_ != 0 && replayWire_ != nullptr) {
       wire = replayWire_;
       wire->deselect();
     } else {
-      wire = &store_.adopt(std::make_unique<Wire>(
-          *canvas_, startNode_.worldPoint.x, startNode_.worldPoint.y, endNode_.worldPoint.x,
-          endNode_.worldPoint.y, startNode_, endNode_));
+      wire = &store_.adopt(std::make_unique<Wire>(*canvas_, startNode_.worldPoint.x,
+                                                  startNode_.worldPoint.y, endNode_.worldPoint.x,
+                                                  endNode_.worldPoint.y, startNode_, endNode_));
     }
     wires_.push_back(wire);
     HistoryEntry entry;

@@ -159,7 +159,8 @@ TEST(ChipCktRead, AnObsoleteFileIsRefusedAndANewDesignRequested) {
   const std::string path = fixture("obsolete.ckt");
   read(bench, path);
   ASSERT_EQ(bench.ui.loadErrorTexts().size(), 1u);
-  EXPECT_EQ(bench.ui.loadErrorTexts()[0], "'" + path + "'\r\nis obsolete and cannot be loaded.\r\n");
+  EXPECT_EQ(bench.ui.loadErrorTexts()[0],
+            "'" + path + "'\r\nis obsolete and cannot be loaded.\r\n");
   EXPECT_EQ(bench.ui.newDocumentRequests(), 1);
   EXPECT_TRUE(bench.chip().circuits().empty());
   // The request comes after the load has ended.

@@ -16,7 +16,6 @@ namespace {
 
 class ChipCore : public ChipTest {};
 
-
 TEST_F(ChipCore, ToggleShowCapValuesChecksTheMenuItem) {
   chip().toggleShowCapValues();
   EXPECT_EQ(chip().showCapValues(), 1);

@@ -1,90 +1,15 @@
 #pragma once
-// Gestures and short names for the editing tests: G(c, r) places a G01 at a cell, H(r, k) and
-// V(c, k) are the Global Wires of a row or column by their mode code, and the mouse helpers press,
-// drag and release as the view would.
+// What the editing tests share beyond the gestures: the test library of modules.
 
 #include <string>
 
 #include "chipTestSupport.h"
-#include "quor/model/circuit/Circuit.h"
-#include "quor/model/placed/GWire.h"
-#include "quor/model/placed/IOCell.h"
+#include "quor/chip/testing/ChipGestures.h"
 
 namespace quor::testing {
 
-inline constexpr const char* Library = "Corvane A";
-inline constexpr const char* G01 = "(G01) Inverting Gain";
-inline constexpr const char* G06 = "(G06) Sum Two Inputs";
-inline constexpr const char* F07 = "(F07) BandStop LoQ";
-inline constexpr const char* RAW01 = "(RAW01) Direct Capacitor Codes";
-inline constexpr int Left = 1;
-inline constexpr int Right = 2;
-inline constexpr int Ctrl = 8;
-
-// Global Wire list indices: row r code k (0, 1) at 2r + k; column c code k (2, 3) at
-// 11 + 2c + k - 2.
-inline int hIndex(int row, int code) { return 2 * row + code; }
-inline int vIndex(int column, int code) { return 11 + 2 * column + code - 2; }
+using Editor = ChipGestures;
 
 inline std::string testLibrary() { return std::string(CHIP_TEST_DATA) + "/Test Modules"; }
-
-class Editor {
- public:
-  explicit Editor(ChipBench& bench) : bench_(bench) {}
-
-  QXCA217& chip() { return bench_.chip(); }
-  Circuit* G(int column, int row) { return bench_.placeAt(Library, G01, column, row); }
-  DevicePoint in(const Circuit* c, int port = 0) { return bench_.portPt(*c, port); }
-  DevicePoint out(const Circuit* c) { return bench_.portPt(*c, c->getPortCount() - 1); }
-  DevicePoint H(int row, int code) { return bench_.gwPt(hIndex(row, code)); }
-  DevicePoint V(int column, int code) { return bench_.gwPt(vIndex(column, code)); }
-  DevicePoint J(int hi, int vi) { return bench_.junctionPt(hi, vi); }
-
-  void press(DevicePoint p, int flags = Left) { chip().onLButtonDown(flags, p.x, p.y); }
-  void move(DevicePoint p, int flags = 0) { chip().onMouseMove(flags, p.x, p.y); }
-  void release(DevicePoint p, int flags = 0) { chip().onLButtonUp(flags, p.x, p.y); }
-  void click(DevicePoint p, int flags = Left) {
-    press(p, flags);
-    release(p, flags);
-  }
-  // A press at a, a move out of the 3-pixel box in both axes, and the release at b.
-  void drag(DevicePoint a, DevicePoint b, int flags = Left) {
-    press(a, flags);
-    move({a.x + 20, a.y + 20}, flags);
-    move(b, flags);
-    release(b, flags);
-  }
-  // A wire by a drag in wire mode, which stays on.
-  void wire(DevicePoint a, DevicePoint b) {
-    chip().cancelMode();
-    chip().enterWireMode();
-    drag(a, b);
-  }
-
-  // The status text the last rule showed, before the release put the prompt back.
-  std::string lastRule() const {
-    const auto& calls = bench_.frame.calls();
-    int seen = 0;
-    for (auto it = calls.rbegin(); it != calls.rend(); ++it) {
-      if (it->rfind("setStatusText(", 0) != 0) continue;
-      if (++seen == 2) return it->substr(14, it->size() - 15);
-    }
-    return {};
-  }
-
- private:
-  ChipBench& bench_;
-};
-
-// Every link counted on Global Wires, I/O cell pins and module ports.
-inline int totalLinks(const QXCA217& chip) {
-  int n = 0;
-  for (const auto& g : chip.globalWires()) n += g->getLinkCount(0);
-  for (const auto& io : chip.ioCells()) n += io->getLinkCount(0) + io->getLinkCount(1);
-  for (const Circuit* c : chip.circuits()) {
-    for (int p = 0; p < c->getPortCount(); ++p) n += c->getLinkCount(p);
-  }
-  return n;
-}
 
 }  // namespace quor::testing

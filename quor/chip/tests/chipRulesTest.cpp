@@ -38,33 +38,56 @@ TEST(ChipRules, OneDragOnAFreshDesign) {
   const int H10 = hIndex(1, 0);
   const int V12 = vIndex(1, 2);
   const Row rows[] = {
-      {"H to H", [](Editor& e, ChipBench&) { return std::pair{e.H(1, 0), e.H(2, 0)}; },
+      {"H to H",
+       [](Editor& e, ChipBench&) {
+         return std::pair{e.H(1, 0), e.H(2, 0)};
+       },
        "Cannot directly connect two horizontal or two vertical wires", 0, 0},
-      {"H to V", [](Editor& e, ChipBench&) { return std::pair{e.H(1, 0), e.V(1, 2)}; }, Allowed,
-       1, 2},
+      {"H to V",
+       [](Editor& e, ChipBench&) {
+         return std::pair{e.H(1, 0), e.V(1, 2)};
+       },
+       Allowed, 1, 2},
       {"junction to itself",
-       [&](Editor& e, ChipBench&) { return std::pair{e.J(H10, V12), e.J(H10, V12)}; }, Allowed, 1,
-       4},
+       [&](Editor& e, ChipBench&) {
+         return std::pair{e.J(H10, V12), e.J(H10, V12)};
+       },
+       Allowed, 1, 4},
       {"junction to junction",
        [&](Editor& e, ChipBench&) {
          return std::pair{e.J(H10, V12), e.J(hIndex(2, 0), vIndex(2, 2))};
        },
        "Cannot connect two Global Wire junctions", 0, 0},
-      {"junction to H", [&](Editor& e, ChipBench&) { return std::pair{e.J(H10, V12), e.H(2, 0)}; },
+      {"junction to H",
+       [&](Editor& e, ChipBench&) {
+         return std::pair{e.J(H10, V12), e.H(2, 0)};
+       },
        "Cannot connect to/from a Global Wire junction", 0, 0},
       {"junction to port",
-       [&](Editor& e, ChipBench&) { return std::pair{e.J(H10, V12), e.in(e.G(1, 1))}; },
+       [&](Editor& e, ChipBench&) {
+         return std::pair{e.J(H10, V12), e.in(e.G(1, 1))};
+       },
        "Cannot connect directly to/from a Global Wire junction", 0, 0},
       {"input to H of the wrong code",
-       [](Editor& e, ChipBench&) { return std::pair{e.in(e.G(1, 1)), e.H(1, 1)}; }, NoWay, 0, 0},
+       [](Editor& e, ChipBench&) {
+         return std::pair{e.in(e.G(1, 1)), e.H(1, 1)};
+       },
+       NoWay, 0, 0},
       {"output to the reference",
-       [](Editor& e, ChipBench& b) { return std::pair{e.out(e.G(1, 1)), b.gwPt(10)}; }, NoWay, 0,
-       0},
+       [](Editor& e, ChipBench& b) {
+         return std::pair{e.out(e.G(1, 1)), b.gwPt(10)};
+       },
+       NoWay, 0, 0},
       {"output to another row",
-       [](Editor& e, ChipBench&) { return std::pair{e.out(e.G(1, 1)), e.H(2, 0)}; }, NoWay, 0, 0},
+       [](Editor& e, ChipBench&) {
+         return std::pair{e.out(e.G(1, 1)), e.H(2, 0)};
+       },
+       NoWay, 0, 0},
       {"left pin to another row",
-       [](Editor& e, ChipBench& b) { return std::pair{b.pinPt("LB", 0), e.H(2, 0)}; }, NoWay, 0,
-       0},
+       [](Editor& e, ChipBench& b) {
+         return std::pair{b.pinPt("LB", 0), e.H(2, 0)};
+       },
+       NoWay, 0, 0},
       {"two cells backwards",
        [](Editor& e, ChipBench&) {
          Circuit* g11 = e.G(1, 1);
@@ -78,24 +101,40 @@ TEST(ChipRules, OneDragOnAFreshDesign) {
        },
        NoWay, 0, 0},
       {"input to H of its parity",
-       [](Editor& e, ChipBench&) { return std::pair{e.in(e.G(1, 1)), e.H(1, 0)}; }, Allowed, 1, 2},
+       [](Editor& e, ChipBench&) {
+         return std::pair{e.in(e.G(1, 1)), e.H(1, 0)};
+       },
+       Allowed, 1, 2},
       {"odd input to H code 1",
-       [](Editor& e, ChipBench&) { return std::pair{e.in(e.G(2, 1)), e.H(1, 1)}; }, Allowed, 1, 2},
+       [](Editor& e, ChipBench&) {
+         return std::pair{e.in(e.G(2, 1)), e.H(1, 1)};
+       },
+       Allowed, 1, 2},
       {"output to its column",
-       [](Editor& e, ChipBench&) { return std::pair{e.out(e.G(1, 1)), e.V(1, 2)}; }, Allowed, 1, 2},
+       [](Editor& e, ChipBench&) {
+         return std::pair{e.out(e.G(1, 1)), e.V(1, 2)};
+       },
+       Allowed, 1, 2},
       {"left pin to its row",
-       [](Editor& e, ChipBench& b) { return std::pair{b.pinPt("LB", 0), e.H(3, 0)}; }, Allowed, 1,
-       2},
+       [](Editor& e, ChipBench& b) {
+         return std::pair{b.pinPt("LB", 0), e.H(3, 0)};
+       },
+       Allowed, 1, 2},
       {"bottom pin to its column",
-       [](Editor& e, ChipBench& b) { return std::pair{b.pinPt("D5", 0), e.V(1, 3)}; }, Allowed, 1,
-       2},
+       [](Editor& e, ChipBench& b) {
+         return std::pair{b.pinPt("D5", 0), e.V(1, 3)};
+       },
+       Allowed, 1, 2},
       {"output to output",
        [](Editor& e, ChipBench&) {
          Circuit* g11 = e.G(1, 1);
          return std::pair{e.out(g11), e.out(e.G(2, 1))};
        },
        TwoOfAKind, 0, 0},
-      {"pin to pin", [](Editor&, ChipBench& b) { return std::pair{b.pinPt("LB", 0), b.pinPt("LA", 1)}; },
+      {"pin to pin",
+       [](Editor&, ChipBench& b) {
+         return std::pair{b.pinPt("LB", 0), b.pinPt("LA", 1)};
+       },
        TwoOfAKind, 0, 0},
       {"a port to itself",
        [](Editor& e, ChipBench&) {
@@ -104,13 +143,19 @@ TEST(ChipRules, OneDragOnAFreshDesign) {
        },
        "Cannot connect a circuit contact to itself", 0, 0},
       {"output pin forward two cells",
-       [](Editor& e, ChipBench& b) { return std::pair{b.pinPt("LC", 1), e.in(e.G(2, 2))}; },
+       [](Editor& e, ChipBench& b) {
+         return std::pair{b.pinPt("LC", 1), e.in(e.G(2, 2))};
+       },
        Allowed, 1, 2},
       {"output to an input pin two cells back",
-       [](Editor& e, ChipBench& b) { return std::pair{e.out(e.G(2, 2)), b.pinPt("LC", 0)}; },
+       [](Editor& e, ChipBench& b) {
+         return std::pair{e.out(e.G(2, 2)), b.pinPt("LC", 0)};
+       },
        "There is no way to directly connect these two nodes", 0, 0},
       {"amplifier to H",
-       [](Editor& e, ChipBench& b) { return std::pair{b.toggleBPt("LA"), e.H(1, 0)}; },
+       [](Editor& e, ChipBench& b) {
+         return std::pair{b.toggleBPt("LA"), e.H(1, 0)};
+       },
        "Cannot connect here", 0, 0},
   };
   for (const Row& row : rows) {

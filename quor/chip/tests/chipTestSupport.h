@@ -8,9 +8,9 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <vector>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "quor/chip/testing/ChipBench.h"
 #include "quor/sim/ScopeWindow.h"

@@ -48,8 +48,7 @@ std::string endText(const quor::QXCA217& chip, const quor::PickedNode& end) {
   using namespace quor;
   switch (end.kind) {
     case NodePort:
-      return platform::formatNumber("port %d:%d", indexOf(chip.circuits(), end.circuit),
-                                    end.port);
+      return platform::formatNumber("port %d:%d", indexOf(chip.circuits(), end.circuit), end.port);
     case NodeIOCell: {
       const auto* io = dynamic_cast<const IOCell*>(end.ioCell);
       return "pin " + (io != nullptr ? io->getName() : std::string("?")) + ":" +
