@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "chipPrompts.h"
 #include "platform/ini.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
@@ -25,12 +26,6 @@
 
 namespace quor {
 namespace {
-
-constexpr const char* HelpPrompt = "For Help, press F1";
-constexpr const char* WirePrompt = "Place wires using click-and-drag operations";
-constexpr const char* BufferSwitchPrompt =
-    "Click on opamps or switches within IO Cells to activate/deactivate";
-constexpr const char* DeletePrompt = "Delete IPmodules and/or wires by clicking on them";
 
 std::string writeFailure(const std::string& path) {
   return "Could not write to  " + path + "  file.";

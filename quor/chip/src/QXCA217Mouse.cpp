@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "chipPrompts.h"
 #include "platform/paths.h"
 #include "quor/chip/QXCA217.h"
 #include "quor/chip/ports/ChipUi.h"
@@ -19,12 +20,6 @@
 
 namespace quor {
 namespace {
-
-constexpr const char* HelpPrompt = "For Help, press F1";
-constexpr const char* WirePrompt = "Place wires using click-and-drag operations";
-constexpr const char* BufferSwitchPrompt =
-    "Click on opamps or switches within IO Cells to activate/deactivate";
-constexpr const char* DeletePrompt = "Delete IPmodules and/or wires by clicking on them";
 
 constexpr int CtrlKey = 8;
 // A press and release count as a drag only beyond this many pixels in x and in y.

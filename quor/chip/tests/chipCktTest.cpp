@@ -56,15 +56,9 @@ void buildDemo(ChipBench& bench) {
   settings.referenceCode = 150;
   settings.vmrEnable = 0;
   chip.setSettings(settings, bench.iniPath());
-  auto place = [&](const char* entry, int column, int row) {
-    EXPECT_EQ(chip.beginPlaceIPmodule(Library, entry, ""), "");
-    e.move(bench.cellPt(column, row));
-    e.click(bench.cellPt(column, row));
-    return chip.findCircuitByOrigin(column, row);
-  };
-  Circuit* g01 = place(G01, 1, 1);
-  Circuit* g06 = place(G06, 2, 1);
-  ASSERT_NE(place(RAW01, 4, 3), nullptr);
+  Circuit* g01 = e.place(G01, 1, 1);
+  Circuit* g06 = e.place(G06, 2, 1);
+  ASSERT_NE(e.place(RAW01, 4, 3), nullptr);
   ASSERT_NE(g01, nullptr);
   ASSERT_NE(g06, nullptr);
   e.wire(e.out(g01), e.in(g06, 0));

@@ -153,11 +153,17 @@ TEST_F(ChipCore, ModesShowTheirPromptsAndCursors) {
        "Click on opamps or switches within IO Cells to activate/deactivate", CursorShape::Wire},
       {&QXCA217::enterDeleteMode, "Delete IPmodules and/or wires by clicking on them",
        CursorShape::Delete},
+      {&QXCA217::resetPrompt, "For Help, press F1", CursorShape::Arrow},
   };
   for (const auto& m : modes) {
+    chip().cancelMode();
     (chip().*m.enter)();
     EXPECT_EQ(bench.frame.statusText(), m.prompt);
     EXPECT_EQ(bench.host.cursor(), m.cursor);
+    // A click on nothing puts the mode's prompt back.
+    chip().onLButtonDown(1, 5, 5);
+    chip().onLButtonUp(0, 5, 5);
+    EXPECT_EQ(bench.frame.statusText(), m.prompt);
     chip().cancelMode();
     EXPECT_EQ(bench.frame.statusText(), "For Help, press F1");
     EXPECT_EQ(bench.host.cursor(), CursorShape::Arrow);

@@ -17,29 +17,6 @@ constexpr const char* HelpPrompt = "For Help, press F1";
 class ChipEditing : public ChipTest {
  protected:
   Editor e{bench};
-
-  // Starts placing the entry and drops it with its reference cell at (column, row).
-  Circuit* placeByMouse(const char* entry, int column, int row) {
-    EXPECT_EQ(chip().beginPlaceIPmodule(Library, entry, ""), "");
-    const DevicePoint p = bench.cellPt(column, row);
-    e.move(p);
-    const std::size_t before = chip().circuits().size();
-    e.click(p);
-    return chip().circuits().size() > before ? chip().circuits().back() : nullptr;
-  }
-
-  // G01 at (2, 2) with a wire into its input, one from its output to V(2, 2) and one to the
-  // input of a G01 at (3, 2).
-  Circuit* wiredModule() {
-    Circuit* g22 = e.G(2, 2);
-    Circuit* g32 = e.G(3, 2);
-    e.wire(e.H(2, 0), e.in(g22));
-    e.wire(e.out(g22), e.V(2, 2));
-    e.wire(e.out(g22), e.in(g32));
-    chip().cancelMode();
-    EXPECT_EQ(chip().wires().size(), 3u);
-    return g22;
-  }
 };
 
 TEST_F(ChipEditing, AClickStartsAPendingWireThatTheNextClickEnds) {
@@ -78,14 +55,14 @@ TEST_F(ChipEditing, RefusedPlacementsPlaceAndRecordNothing) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.entry) + " at " + std::to_string(c.column) + "," +
                  std::to_string(c.row));
-    EXPECT_EQ(placeByMouse(c.entry, c.column, c.row), nullptr);
+    EXPECT_EQ(e.place(c.entry, c.column, c.row), nullptr);
     EXPECT_EQ(chip().circuits().size(), 1u);
     EXPECT_TRUE(chip().history().empty());
     EXPECT_EQ(chip().temporaryCircuit(), nullptr);
     EXPECT_EQ(chip().placeMode(), 0);
   }
   EXPECT_EQ(chip().store().liveCircuits(), 1);
-  Circuit* f07 = placeByMouse(F07, 4, 3);
+  Circuit* f07 = e.place(F07, 4, 3);
   ASSERT_NE(f07, nullptr);
   EXPECT_EQ(f07->getOriginX(), 4);
   EXPECT_EQ(f07->getOriginY(), 3);
@@ -112,7 +89,7 @@ TEST_F(ChipEditing, ACtrlCopyLeavesTheOriginal) {
 }
 
 TEST_F(ChipEditing, AMoveToANewCellTakesItsWiresAsOneGroup) {
-  Circuit* g22 = wiredModule();
+  Circuit* g22 = wiredModule(e);
   const std::size_t entries = chip().history().size();
   e.press(bench.cellPt(2, 2));
   e.move(bench.cellPt(2, 4), Left);
@@ -136,7 +113,7 @@ TEST_F(ChipEditing, AMoveToANewCellTakesItsWiresAsOneGroup) {
 }
 
 TEST_F(ChipEditing, AMoveThatEndsWhereItStartedChangesNothing) {
-  Circuit* g22 = wiredModule();
+  Circuit* g22 = wiredModule(e);
   const WorldPoint start{g22->getX(), g22->getY()};
   const std::size_t entries = chip().history().size();
   auto expectRestored = [&](const char* how) {
@@ -172,7 +149,7 @@ TEST_F(ChipEditing, AMoveThatEndsWhereItStartedChangesNothing) {
 }
 
 TEST_F(ChipEditing, AnElementClickTogglesOnceAndDeletesNothing) {
-  Circuit* g = wiredModule();
+  Circuit* g = wiredModule(e);
   (void)g;
   for (const int mode : {0, 1}) {
     SCOPED_TRACE(mode == 0 ? "buffer/switch" : "delete");
@@ -226,30 +203,6 @@ TEST_F(ChipEditing, DeletingAModuleTakesItsWiresInOneGroup) {
   EXPECT_EQ(chip().circuits().size(), 1u);
   e.click(bench.cellPt(1, 1));
   EXPECT_EQ(chip().history().back().group, 0);
-}
-
-TEST_F(ChipEditing, EachModeShowsItsPromptAndCursor) {
-  const struct {
-    void (QXCA217::*enter)();
-    const char* prompt;
-    CursorShape cursor;
-  } modes[] = {
-      {&QXCA217::enterWireMode, "Place wires using click-and-drag operations", CursorShape::Wire},
-      {&QXCA217::enterBufferSwitchMode,
-       "Click on opamps or switches within IO Cells to activate/deactivate", CursorShape::Wire},
-      {&QXCA217::enterDeleteMode, "Delete IPmodules and/or wires by clicking on them",
-       CursorShape::Delete},
-      {&QXCA217::resetPrompt, HelpPrompt, CursorShape::Arrow},
-  };
-  for (const auto& m : modes) {
-    chip().cancelMode();
-    (chip().*m.enter)();
-    EXPECT_EQ(bench.frame.statusText(), m.prompt);
-    EXPECT_EQ(bench.host.cursor(), m.cursor);
-    // A click on nothing puts the same prompt back.
-    e.click({5, 5});
-    EXPECT_EQ(bench.frame.statusText(), m.prompt);
-  }
 }
 
 // Counts the settings dialogs a right click on a Global Wire opens.

@@ -13,14 +13,6 @@ class ChipUndo : public ChipTest {
  protected:
   Editor e{bench};
 
-  Circuit* placeByMouse(const char* entry, int column, int row) {
-    EXPECT_EQ(chip().beginPlaceIPmodule(Library, entry, ""), "");
-    const DevicePoint p = bench.cellPt(column, row);
-    e.move(p);
-    e.click(p);
-    return chip().findCircuitByOrigin(column, row);
-  }
-
   void zoomAndScroll(float zoom, int x, int y) {
     bench.canvas.setZoom(zoom);
     bench.canvas.updateExtents();
@@ -39,7 +31,7 @@ TEST_F(ChipUndo, NothingToUndoDoesNothing) {
 }
 
 TEST_F(ChipUndo, PlaceAndWireComeBackAsTheSameObjects) {
-  Circuit* g = placeByMouse(G01, 1, 1);
+  Circuit* g = e.place(G01, 1, 1);
   ASSERT_NE(g, nullptr);
   e.wire(e.out(g), e.V(1, 2));
   ASSERT_EQ(chip().wires().size(), 1u);
@@ -72,12 +64,8 @@ TEST_F(ChipUndo, PlaceAndWireComeBackAsTheSameObjects) {
 }
 
 TEST_F(ChipUndo, OneUndoTakesBackAMoveWithItsWires) {
-  Circuit* g22 = e.G(2, 2);
-  Circuit* g32 = e.G(3, 2);
-  e.wire(e.H(2, 0), e.in(g22));
-  e.wire(e.out(g22), e.V(2, 2));
-  e.wire(e.out(g22), e.in(g32));
-  chip().cancelMode();
+  Circuit* g22 = wiredModule(e);
+  Circuit* g32 = chip().findCircuitByOrigin(3, 2);
   const WorldPoint start{g22->getX(), g22->getY()};
   const int links = totalLinks(chip());
   e.press(bench.cellPt(2, 2));
@@ -130,7 +118,7 @@ TEST_F(ChipUndo, AToggleIsUndoneWhereverTheCellIsDrawn) {
 TEST_F(ChipUndo, UndoingAPlacementTakesOnlyThatModule) {
   auto log = newLog();
   chip().setScopeWindow(std::make_unique<RecordingScope>(log));
-  Circuit* g = placeByMouse(G01, 2, 2);
+  Circuit* g = e.place(G01, 2, 2);
   ASSERT_NE(g, nullptr);
   // A probe on a Global Wire, dropped where the module sits.
   chip().attachChannelProbe(std::make_unique<oProbe>(bench.canvas, 1));
@@ -146,9 +134,9 @@ TEST_F(ChipUndo, UndoingAPlacementTakesOnlyThatModule) {
 }
 
 TEST_F(ChipUndo, UndoKeepsDeleteModeButEndsPlacing) {
-  Circuit* g = placeByMouse(G01, 1, 1);
+  Circuit* g = e.place(G01, 1, 1);
   ASSERT_NE(g, nullptr);
-  placeByMouse(G01, 3, 3);
+  e.place(G01, 3, 3);
   chip().enterDeleteMode();
   chip().undo();
   EXPECT_EQ(chip().deleteMode(), 1);
@@ -161,14 +149,14 @@ TEST_F(ChipUndo, UndoKeepsDeleteModeButEndsPlacing) {
 }
 
 TEST_F(ChipUndo, ANewEditDropsTheRedoListAndItsObjects) {
-  Circuit* g = placeByMouse(G01, 1, 1);
+  Circuit* g = e.place(G01, 1, 1);
   ASSERT_NE(g, nullptr);
   e.wire(e.out(g), e.V(1, 2));
   chip().undo();
   chip().undo();
   EXPECT_EQ(chip().store().liveCircuits(), 1);
   EXPECT_EQ(chip().store().liveWires(), 1);
-  placeByMouse(G01, 4, 4);
+  e.place(G01, 4, 4);
   EXPECT_TRUE(chip().redoList().empty());
   EXPECT_EQ(chip().store().liveCircuits(), 1);
   EXPECT_EQ(chip().store().liveWires(), 0);

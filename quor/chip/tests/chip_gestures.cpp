@@ -41,19 +41,11 @@ int main(int argc, char* argv[]) {
   ChipGestures g(bench);
   bench.paint();
 
-  auto place = [&](const char* entry, int column, int row) {
-    chip.beginPlaceIPmodule(quor::testing::Library, entry, "");
-    const DevicePoint p = bench.cellPt(column, row);
-    g.move({p.x - 30, p.y + 25});
-    g.move(p);
-    g.click(p);
-    return chip.findCircuitByOrigin(column, row);
-  };
   bool ok = true;
-  quor::Circuit* a = place(quor::testing::G01, 1, 1);
-  quor::Circuit* b = place(quor::testing::G01, 2, 1);
-  quor::Circuit* c = place(quor::testing::G01, 1, 3);
-  ok &= check(a && b && c && place(quor::testing::F07, 4, 2) != nullptr, "placing");
+  quor::Circuit* a = g.place(quor::testing::G01, 1, 1);
+  quor::Circuit* b = g.place(quor::testing::G01, 2, 1);
+  quor::Circuit* c = g.place(quor::testing::G01, 1, 3);
+  ok &= check(a && b && c && g.place(quor::testing::F07, 4, 2) != nullptr, "placing");
   if (!ok) return 1;
 
   // Port to port by a drag, a pin wire by two clicks, a junction wire by one click.

@@ -19,15 +19,13 @@
 #include "platform/numbers.h"
 #include "platform/paths.h"
 #include "platform/saveFile.h"
-#include "quor/chip/newChipModel.h"
-#include "quor/chip/testing/ScriptedChipUi.h"
-#include "quor/model/canvas/CCanvas.h"
+#include "quor/chip/testing/HeadlessChip.h"
 #include "quor/model/circuit/Circuit.h"
 #include "quor/model/placed/GWire.h"
 #include "quor/model/placed/IOCell.h"
 #include "quor/model/placed/Wire.h"
 #include "quor/model/testing/CountingMessageSink.h"
-#include "quor/model/testing/FakeCanvasHost.h"
+#include "quor/model/testing/escapedText.h"
 
 namespace {
 
@@ -63,20 +61,6 @@ std::string endText(const quor::QXCA217& chip, const quor::PickedNode& end) {
     default:
       return "none";
   }
-}
-
-std::string escaped(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\r') {
-      out += "\\r";
-    } else if (c == '\n') {
-      out += "\\n";
-    } else {
-      out += c;
-    }
-  }
-  return out;
 }
 
 // The line of a section of the design file that follows its keyword.
@@ -117,17 +101,11 @@ int main(int argc, char* argv[]) {
     return 1;
   }
 
-  quor::testing::FakeCanvasHost host(768, 537, quor::testing::FakeCanvasHost::DcKind::Image);
-  quor::CCanvas canvas(host);
-  canvas.setText(start);
-  canvas.getDC();
-  canvas.updateExtents();
-  quor::testing::ScriptedChipUi ui;
+  quor::testing::HeadlessChip headless(start);
+  quor::testing::ScriptedChipUi& ui = headless.ui;
   ui.expectLoadErrors(1000);
-  std::unique_ptr<quor::QXCA217> chip = quor::newChipModel(ui, start);
-  chip->setCanvas(&canvas);
+  quor::QXCA217* chip = headless.chip.get();
   chip->setPathName(input);
-  chip->drawChip();
   chip->readCircuitFile(reader);
 
   const quor::QXCA217& c = *chip;
@@ -159,7 +137,7 @@ int main(int argc, char* argv[]) {
   std::printf("settings %s\n", sectionLine(file, "SETTINGS:").c_str());
   std::string errors;
   for (const std::string& text : ui.loadErrorTexts()) errors += text;
-  if (!errors.empty()) std::printf("errors %s\n", escaped(errors).c_str());
+  if (!errors.empty()) std::printf("errors %s\n", quor::testing::escapedText(errors).c_str());
   std::printf("modules %zu wires %zu\n", c.circuits().size(), c.wires().size());
 
   int status = errors.empty() ? 0 : 1;

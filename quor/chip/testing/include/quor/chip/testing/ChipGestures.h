@@ -38,6 +38,17 @@ class ChipGestures {
   DevicePoint V(int column, int code) { return bench_.gwPt(vIndex(column, code)); }
   DevicePoint J(int hi, int vi) { return bench_.junctionPt(hi, vi); }
 
+  // Starts placing the library entry and drops it with its reference cell at (column, row): the
+  // module placed, or null when the drop was refused.
+  Circuit* place(const char* entry, int column, int row, const char* library = Library) {
+    if (!chip().beginPlaceIPmodule(library, entry, "").empty()) return nullptr;
+    const DevicePoint p = bench_.cellPt(column, row);
+    move(p);
+    const std::size_t before = chip().circuits().size();
+    click(p);
+    return chip().circuits().size() > before ? chip().circuits().back() : nullptr;
+  }
+
   void press(DevicePoint p, int flags = Left) { chip().onLButtonDown(flags, p.x, p.y); }
   void move(DevicePoint p, int flags = 0) { chip().onMouseMove(flags, p.x, p.y); }
   void release(DevicePoint p, int flags = 0) { chip().onLButtonUp(flags, p.x, p.y); }
