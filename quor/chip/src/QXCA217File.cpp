@@ -170,7 +170,9 @@ int QXCA217::writeCircuitFile(std::string& out) {
     out += "END:\n";
     ui_->setModified(false);
   }
-  // The fixed geometry drew over the picture: the view paints it again.
+  // The rectangles hold for the view's geometry again; the fixed geometry drew over the picture,
+  // so the view paints it anew.
+  refreshHitRectangles();
   if (canvas_ != nullptr) canvas_->redrawParent();
   return 1;
 }

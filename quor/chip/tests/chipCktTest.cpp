@@ -94,6 +94,19 @@ TEST_F(ChipCkt, TheDemoIsWhatTheProgramWrites) {
   }
 }
 
+TEST_F(ChipCkt, WritingLeavesThePickRectanglesOfTheView) {
+  Editor e(bench);
+  Circuit* g = e.G(2, 2);
+  bench.canvas.setZoom(2.0f);
+  bench.canvas.updateExtents();
+  bench.paint();
+  const DeviceRect pin = bench.ioCell("LB")->getPinRect(0);
+  const DevicePoint port = e.in(g);
+  write(chip());
+  EXPECT_EQ(bench.ioCell("LB")->getPinRect(0), pin);
+  EXPECT_EQ(e.in(g), port);
+}
+
 TEST(ChipCktRead, TheDemoRoundTripsWhateverTheViewAndLocale) {
   const std::string demo = readText(Demo);
   ASSERT_FALSE(demo.empty());
