@@ -71,6 +71,18 @@ TEST_F(ChipEditing, RefusedPlacementsPlaceAndRecordNothing) {
   EXPECT_TRUE(bench.ui.modified());
 }
 
+TEST_F(ChipEditing, ADropWithNothingHeldShowsTheBoxAndPlacesNothing) {
+  bench.sink.answer(platform::AnswerOk);
+  const DevicePoint p = bench.cellPt(2, 2);
+  chip().onLButtonDown(Left, 700, 500);
+  EXPECT_EQ(chip().LBUPlaceMode(p.x, p.y), nullptr);
+  ASSERT_EQ(bench.sink.shown().size(), 1u);
+  EXPECT_EQ(bench.sink.shown()[0].caption, "Error");
+  EXPECT_EQ(bench.sink.shown()[0].text, "LBUPlaceMode circuitTemp does not exist...");
+  EXPECT_TRUE(chip().circuits().empty());
+  EXPECT_TRUE(chip().history().empty());
+}
+
 TEST_F(ChipEditing, ACtrlCopyLeavesTheOriginal) {
   Circuit* g = e.G(1, 1);
   const WorldPoint before{g->getX(), g->getY()};
