@@ -4,13 +4,17 @@
 #   make test          build and run every test (headless)
 #   make test-sanitize build the sanitizer-labelled tests into build-sanitize and run them
 #   make build         install and build only
-#   make clean         remove build/ and build-sanitize/
+#   make fuzz          build the fuzz targets with clang and libFuzzer into build-fuzz and fuzz each
+#                      for FUZZ_SECONDS (default 60); never part of `make test`
+#   make clean         remove build/, build-sanitize/ and build-fuzz/
 
 BUILD_DIR := build
 SANITIZE_DIR := build-sanitize
+FUZZ_DIR := build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: deps build configure run run-sievra test test-sanitize clean
+.PHONY: deps build configure run run-sievra test test-sanitize fuzz clean
 
 deps:
 	@scripts/install-deps
@@ -39,5 +43,15 @@ test-sanitize: deps $(SANITIZE_DIR)/build.ninja
 	cmake --build $(SANITIZE_DIR) -j $(JOBS) --target run_layout sanitize_tests
 	cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS) -L sanitize
 
+$(FUZZ_DIR)/build.ninja:
+	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFUZZ=ON \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+
+fuzz:
+	@scripts/install-deps --fuzz
+	$(MAKE) $(FUZZ_DIR)/build.ninja
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_targets
+	scripts/run-fuzz $(FUZZ_DIR) $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)

@@ -1,42 +1,44 @@
 // What one change of a parameter costs the filter designer: the recompute and the redraw of the
-// plot into its 718 x 392 back buffer, as the form does on every edit. Offscreen, with the fonts
-// of the real program.
+// plot into its back buffer, as the form does on every edit: at the window's 718 x 392 and at
+// 1920 x 1080 with each second curve. Offscreen, with the fonts of the real program.
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QImage>
-#include <QPainter>
-#include <cstdlib>
 #include <functional>
 
 #include "offscreenBenchmarkMain.h"
-#include "sievra/chart/responsePlot.h"
+#include "sievra/chart/ResponsePlotter.h"
 
 namespace {
 
 using namespace sievra;
 
-void replot(benchmark::State& state, const std::function<void(FilterForm&)>& setUp,
+void replot(benchmark::State& state, QSize size, const std::function<void(FilterForm&)>& setUp,
             const std::function<void(FilterForm&, bool)>& change) {
   FilterForm form;
   setUp(form);
-  QImage buffer(718, 392, QImage::Format_RGB32);
-  CChart chart(buffer.size());
+  QImage buffer(size, QImage::Format_RGB32);
+  CChart chart(size);
+  ResponsePlotter plotter;
   bool odd = false;
   for (auto _ : state) {
     change(form, odd);
     odd = !odd;
     form.validateAndPlot();
-    buffer.fill(Qt::black);
-    QPainter painter(&buffer);
-    CChart::DrawingPass pass(chart, painter);
-    drawResponsePlot(chart, form, false);
+    plotter.redraw(buffer, chart, form);
   }
   if (!form.designValid()) state.SkipWithError("the design is not valid");
+  state.counters["layers"] = plotter.layerBuilds();
 }
 
+const QSize Window(718, 392);
+const QSize FullHd(1920, 1080);
+
 void nothing(FilterForm&) {}
+void degrees(FilterForm& form) { form.setPhaseDegrees(true); }
+void radians(FilterForm& form) { form.setPhaseRadians(true); }
+void delay(FilterForm& form) { form.setGroupDelay(true); }
 
 void lowPassRipple(FilterForm& form, bool odd) { form.setText(RippleEdit, odd ? "2.9" : "3.0"); }
 
@@ -57,9 +59,16 @@ void order30(FilterForm& form) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(replot, lowPassDefault, nothing, lowPassRipple)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(replot, bandPassElliptic, bandPassElliptic, unchanged)
+BENCHMARK_CAPTURE(replot, lowPassDefault, Window, nothing, lowPassRipple)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(replot, order30, order30, unchanged)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(replot, bandPassElliptic, Window, bandPassElliptic, unchanged)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(replot, order30, Window, order30, unchanged)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(replot, fullHd, FullHd, nothing, lowPassRipple)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(replot, fullHdDegrees, FullHd, degrees, lowPassRipple)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(replot, fullHdRadians, FullHd, radians, lowPassRipple)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(replot, fullHdDelay, FullHd, delay, lowPassRipple)->Unit(benchmark::kMicrosecond);
 
 OFFSCREEN_BENCHMARK_MAIN()

@@ -1,6 +1,7 @@
 # Test registration shared by every folder.
 #
-#   add_gtest_target(<name> SOURCES ... [LIBS ...] [LABELS ...] [TEST_PREFIX <p>] [OWN_MAIN])
+#   add_gtest_target(<name> SOURCES ... [LIBS ...] [LABELS ...] [TEST_PREFIX <p>] [OWN_MAIN]
+#                    [PINNED_FONTS])
 #   add_qttest_target(<name> SOURCES ... [LIBS ...] [LABELS ...] [ARGS ...])
 #
 # Tests are labelled by the folder that registers them (platform, ravelin, model, sim, chip, app,
@@ -9,8 +10,12 @@
 # GoogleTest cases are discovered before the tests run (PRE_TEST), so the build never runs a test
 # binary. Every test runs with QT_QPA_PLATFORM=offscreen; discovery does not see that variable, so
 # a test main that builds a QApplication sets it when it is unset.
+# PINNED_FONTS runs the tests with PINNED_FONTS_CONFIG, so text compared with saved pictures is
+# drawn in the same faces on any desktop.
 
 include(GoogleTest)
+
+set(PINNED_FONTS_CONFIG ${CMAKE_CURRENT_LIST_DIR}/fontconfig/dejavu-only.conf)
 
 if(NOT TARGET sanitize_tests)
   add_custom_target(sanitize_tests)
@@ -27,7 +32,7 @@ function(_test_folder_label out)
 endfunction()
 
 function(add_gtest_target name)
-  cmake_parse_arguments(T "OWN_MAIN" "TEST_PREFIX" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "OWN_MAIN;PINNED_FONTS" "TEST_PREFIX" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
   if(NOT T_OWN_MAIN)
@@ -47,13 +52,18 @@ function(add_gtest_target name)
     TEST_LIST ${name}_TESTS
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
-  # Discovery flattens a list-valued property, so the labels are set by a script of our own that
-  # ctest reads after the discovered tests.
+  # Discovery flattens a list-valued property, so the labels (and a second variable of the
+  # environment) are set by a script of our own that ctest reads after the discovered tests.
   set(labels ${folder} ${T_LABELS})
+  set(properties "LABELS \"${labels}\"")
+  if(T_PINNED_FONTS)
+    string(APPEND properties
+      " ENVIRONMENT \"QT_QPA_PLATFORM=offscreen;FONTCONFIG_FILE=${PINNED_FONTS_CONFIG}\"")
+  endif()
   set(labels_script ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
   file(WRITE ${labels_script}
     "foreach(t IN LISTS ${name}_TESTS)\n"
-    "  set_tests_properties(\"\${t}\" PROPERTIES LABELS \"${labels}\")\n"
+    "  set_tests_properties(\"\${t}\" PROPERTIES ${properties})\n"
     "endforeach()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_script})
   if("sanitize" IN_LIST T_LABELS)

@@ -169,6 +169,11 @@ bool nextLine(platform::LineReader& reader, ScriptLine& line) {
   return true;
 }
 
+void syntaxError(const std::string& path, int line) {
+  warn("Syntax error", platform::formatNumber("Macro script error in file \"%s\"\r\nin line %d",
+                                              path.c_str(), line));
+}
+
 bool opensSection(std::string_view line) { return words(line, " \r\n")[0] == "EQUATIONS:"; }
 
 }  // namespace
@@ -230,8 +235,11 @@ void runMacroScript(TransferData& record) {
         continue;
       }
       if (startsWithIgnoreCase(statement, "print")) {
+        calc::forgetEvaluationFailure();
         printStatement(std::string(statement), *calculator, record);
-        continue;
+        if (!calc::lastEvaluationFailed()) continue;
+        syntaxError(path, number);
+        return;
       }
     }
     // A line longer than the reader takes at once is never parsed in pieces.
@@ -239,8 +247,7 @@ void runMacroScript(TransferData& record) {
                        ? NodeRef()
                        : NodeRef::adopt(calculator->parse(std::string(statement).c_str(), nullptr));
     if (!node) {
-      warn("Syntax error", platform::formatNumber("Macro script error in file \"%s\"\r\nin line %d",
-                                                  path.c_str(), number));
+      syntaxError(path, number);
       return;
     }
     const char* rawName = node->getName();
@@ -248,6 +255,12 @@ void runMacroScript(TransferData& record) {
     std::optional<int> p = parameterNumber(name);
     if (p && *p <= static_cast<int>(ParameterCount)) highestP = std::max(highestP, *p);
     double value = node->evaluate();
+    // A statement that cannot be evaluated (too much work, a scan cut short) is as unusable as
+    // one that does not parse.
+    if (calc::lastEvaluationFailed()) {
+      syntaxError(path, number);
+      return;
+    }
     if (equalsIgnoreCase(name, "ShowValues") && value != 0) showValues = true;
   }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,28 @@ TEST(SaveFile, ReplacesTheFile) {
   ASSERT_TRUE(saveFile(path, contents));
   EXPECT_EQ(readFile(path), contents);
   EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"data.bin"});
+}
+
+// A save killed between writing its temporary file and the rename leaves that file behind; the
+// next save of the same target clears it up, and nothing else.
+TEST(SaveFile, RemovesTemporariesThatAKilledSaveOfTheSameTargetLeft) {
+  TempDir dir;
+  const std::string path = dir.file("data.txt");
+  writeFile(path, "old\n");
+  const std::vector<std::string> kept{
+      "data.txt.save12345",   "data.txt.save1234567", "data.txt.save12345!", "data.txt.saveXXXXXX~",
+      "data.txtx.saveAb3xZ9", "other.txt.saveQw12Er", "xdata.txt.saveAb3xZ9"};
+  for (const std::string& name : kept) writeFile(dir.file(name), "keep");
+  writeFile(dir.file("data.txt.saveAb3xZ9"), "half a file");
+  writeFile(dir.file("data.txt.save000000"), "");
+  ASSERT_TRUE(saveFile(path, "new\n"));
+  std::vector<std::string> expected = kept;
+  expected.push_back("data.txt");
+  std::sort(expected.begin(), expected.end());
+  std::vector<std::string> after = entries(dir.path());
+  std::sort(after.begin(), after.end());
+  EXPECT_EQ(after, expected);
+  EXPECT_EQ(readFile(path), "new\n");
 }
 
 TEST(SaveFile, EmptyContentsLeaveAnEmptyFile) {

@@ -9,7 +9,7 @@ namespace ravelin::calc {
 namespace {
 
 std::string bracketName(I_ExpressionNode* left, char op, I_ExpressionNode* right) {
-  return "(" + std::string(left->getName()) + op + right->getName() + ")";
+  return composedName("(" + std::string(left->getName()) + op + right->getName() + ")");
 }
 
 NodeRef add(NodeRef a, NodeRef b) { return make<AddNode>(std::move(a), std::move(b)); }
@@ -24,78 +24,81 @@ BinaryNode::BinaryNode(NodeRef left, NodeRef right, char op)
     : ExpressionNode(std::string(1, op)),
       left_(orZero(std::move(left))),
       right_(orZero(std::move(right))) {
-  setName(bracketName(left_.get(), op, right_.get()).c_str());
+  nameWhileMade(bracketName(left_.get(), op, right_.get()));
+  setConstant(left_.fixed() && right_.fixed());
 }
 
 BinaryNode::BinaryNode(NodeRef left, NodeRef right)
-    : ExpressionNode("Unknown"), left_(orOne(std::move(left))), right_(orOne(std::move(right))) {}
-
-void BinaryNode::appendChildren(std::vector<I_ExpressionNode*>& children) const {
-  children.push_back(left_.get());
-  children.push_back(right_.get());
+    : ExpressionNode("Unknown"), left_(orOne(std::move(left))), right_(orOne(std::move(right))) {
+  setConstant(left_.fixed() && right_.fixed());
 }
 
-NodeRef BinaryNode::searchChildren(const char* name) {
-  NodeRef found = find(left_.get(), name);
-  return found ? std::move(found) : find(right_.get(), name);
+void BinaryNode::appendChildren(std::vector<const Child*>& children) const {
+  children.push_back(&left_);
+  children.push_back(&right_);
 }
 
-double AddNode::value() {
-  double r = right_->evaluate();
-  double l = left_->evaluate();
+double AddNode::value(Evaluation& evaluation, int depth) {
+  double r = right_.evaluate(evaluation, depth);
+  double l = left_.evaluate(evaluation, depth);
   return l + r;
 }
 
-NodeRef AddNode::derive(const char* variable) {
-  NodeRef du = derivativeOf(left_.get(), variable);
-  NodeRef dv = derivativeOf(right_.get(), variable);
+NodeRef AddNode::derive(Derivation& derivation, int depth) {
+  NodeRef du = derivativeOf(left_.get(), derivation, depth);
+  NodeRef dv = derivativeOf(right_.get(), derivation, depth);
   return add(std::move(du), std::move(dv));
 }
 
-double SubNode::value() {
-  double l = left_->evaluate();
-  double r = right_->evaluate();
+double SubNode::value(Evaluation& evaluation, int depth) {
+  double l = left_.evaluate(evaluation, depth);
+  double r = right_.evaluate(evaluation, depth);
   return l - r;
 }
 
-NodeRef SubNode::derive(const char* variable) {
-  NodeRef du = derivativeOf(left_.get(), variable);
-  NodeRef dv = derivativeOf(right_.get(), variable);
+NodeRef SubNode::derive(Derivation& derivation, int depth) {
+  NodeRef du = derivativeOf(left_.get(), derivation, depth);
+  NodeRef dv = derivativeOf(right_.get(), derivation, depth);
   return sub(std::move(du), std::move(dv));
 }
 
-double MultiplyNode::value() {
-  double r = right_->evaluate();
-  double l = left_->evaluate();
+double MultiplyNode::value(Evaluation& evaluation, int depth) {
+  double r = right_.evaluate(evaluation, depth);
+  double l = left_.evaluate(evaluation, depth);
   return l * r;
 }
 
-NodeRef MultiplyNode::derive(const char* variable) {
-  NodeRef du = derivativeOf(left_.get(), variable);
-  NodeRef dv = derivativeOf(right_.get(), variable);
+NodeRef MultiplyNode::derive(Derivation& derivation, int depth) {
+  NodeRef du = derivativeOf(left_.get(), derivation, depth);
+  NodeRef dv = derivativeOf(right_.get(), derivation, depth);
   return add(mlt(std::move(du), shared(right_.get())), mlt(std::move(dv), shared(left_.get())));
 }
 
 DivideNode::DivideNode(NodeRef left, double right)
     : DivideNode(std::move(left), make<ConstantNode>(right, nullptr)) {}
 
-double DivideNode::value() {
-  double l = left_->evaluate();
-  double r = right_->evaluate();
+double DivideNode::value(Evaluation& evaluation, int depth) {
+  double l = left_.evaluate(evaluation, depth);
+  double r = right_.evaluate(evaluation, depth);
   return l / r;
 }
 
-NodeRef DivideNode::derive(const char* variable) {
-  NodeRef du = derivativeOf(left_.get(), variable);
-  NodeRef dv = derivativeOf(right_.get(), variable);
+NodeRef DivideNode::derive(Derivation& derivation, int depth) {
+  NodeRef du = derivativeOf(left_.get(), derivation, depth);
+  NodeRef dv = derivativeOf(right_.get(), derivation, depth);
   NodeRef numerator =
       sub(mlt(std::move(du), shared(right_.get())), mlt(std::move(dv), shared(left_.get())));
   return div(std::move(numerator), mlt(shared(right_.get()), shared(right_.get())));
 }
 
-double PowerNode::value() {
-  double base = left_->evaluate();
-  double exponent = right_->evaluate();
+PowerNode::PowerNode(NodeRef base, NodeRef exponent)
+    : BinaryNode(std::move(base), std::move(exponent)),
+      square_(right_.fixed() && right_.fixedValue() == 2.0) {}
+
+double PowerNode::value(Evaluation& evaluation, int depth) {
+  double base = left_.evaluate(evaluation, depth);
+  if (square_) return base * base;
+  double exponent = right_.evaluate(evaluation, depth);
   return std::pow(std::fabs(base), exponent);
 }
 
@@ -104,9 +107,10 @@ double PowerNode::value() {
 // |u|^v * ln|u| * v'; where both do, |u|^v * (v' * ln|u| + v * u' / u). Dependence is decided by
 // name on u and v themselves, so that a base that merely looks constant after differentiation
 // (y^0.5 with y = 0) does not produce 0 * infinity.
-NodeRef PowerNode::derive(const char* variable) {
-  NodeRef du = derivativeOf(left_.get(), variable);
-  NodeRef dv = derivativeOf(right_.get(), variable);
+NodeRef PowerNode::derive(Derivation& derivation, int depth) {
+  NodeRef du = derivativeOf(left_.get(), derivation, depth);
+  NodeRef dv = derivativeOf(right_.get(), derivation, depth);
+  const char* variable = derivation.variable;
   bool baseDepends = static_cast<bool>(find(left_.get(), variable));
   bool exponentDepends = static_cast<bool>(find(right_.get(), variable));
   I_ExpressionNode* u = left_.get();

@@ -7,7 +7,10 @@ namespace ravelin::calc {
 
 class BinaryNode : public ExpressionNode {
  public:
-  void appendChildren(std::vector<I_ExpressionNode*>& children) const override;
+  void appendChildren(std::vector<const Child*>& children) const override;
+  void appendSearchChildren(std::vector<const Child*>& children) const override {
+    appendChildren(children);
+  }
 
   I_ExpressionNode* left() const { return left_.get(); }
   I_ExpressionNode* right() const { return right_.get(); }
@@ -18,10 +21,8 @@ class BinaryNode : public ExpressionNode {
   // The power's form: null children become the constant 1, and the name is "Unknown".
   BinaryNode(NodeRef left, NodeRef right);
 
-  NodeRef searchChildren(const char* name) override;
-
-  NodeRef left_;
-  NodeRef right_;
+  Child left_;
+  Child right_;
 };
 
 class AddNode final : public BinaryNode {
@@ -29,8 +30,8 @@ class AddNode final : public BinaryNode {
   AddNode(NodeRef left, NodeRef right) : BinaryNode(std::move(left), std::move(right), '+') {}
 
  protected:
-  double value() override;
-  NodeRef derive(const char* variable) override;
+  double value(Evaluation& evaluation, int depth) override;
+  NodeRef derive(Derivation& derivation, int depth) override;
 };
 
 class SubNode final : public BinaryNode {
@@ -38,8 +39,8 @@ class SubNode final : public BinaryNode {
   SubNode(NodeRef left, NodeRef right) : BinaryNode(std::move(left), std::move(right), '-') {}
 
  protected:
-  double value() override;
-  NodeRef derive(const char* variable) override;
+  double value(Evaluation& evaluation, int depth) override;
+  NodeRef derive(Derivation& derivation, int depth) override;
 };
 
 class MultiplyNode final : public BinaryNode {
@@ -47,8 +48,8 @@ class MultiplyNode final : public BinaryNode {
   MultiplyNode(NodeRef left, NodeRef right) : BinaryNode(std::move(left), std::move(right), '*') {}
 
  protected:
-  double value() override;
-  NodeRef derive(const char* variable) override;
+  double value(Evaluation& evaluation, int depth) override;
+  NodeRef derive(Derivation& derivation, int depth) override;
 };
 
 class DivideNode final : public BinaryNode {
@@ -58,18 +59,22 @@ class DivideNode final : public BinaryNode {
   DivideNode(NodeRef left, double right);
 
  protected:
-  double value() override;
-  NodeRef derive(const char* variable) override;
+  double value(Evaluation& evaluation, int depth) override;
+  NodeRef derive(Derivation& derivation, int depth) override;
 };
 
 // |base| ^ exponent: the base's sign is dropped.
 class PowerNode final : public BinaryNode {
  public:
-  PowerNode(NodeRef base, NodeRef exponent) : BinaryNode(std::move(base), std::move(exponent)) {}
+  PowerNode(NodeRef base, NodeRef exponent);
 
  protected:
-  double value() override;
-  NodeRef derive(const char* variable) override;
+  double value(Evaluation& evaluation, int depth) override;
+  NodeRef derive(Derivation& derivation, int depth) override;
+
+ private:
+  // The exponent is the fixed number 2: |base|^2 is base * base, to the bit, without pow.
+  bool square_;
 };
 
 }  // namespace ravelin::calc

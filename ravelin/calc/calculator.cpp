@@ -34,7 +34,7 @@ NodeRef number(double value) { return make<ConstantNode>(value, nullptr); }
 template <class Node>
 NodeRef mixed(NodeRef left, NodeRef right, const std::string& name) {
   NodeRef node = make<Node>(std::move(left), std::move(right));
-  node->setName(name.c_str());
+  node->setName(composedName(name).c_str());
   return node;
 }
 

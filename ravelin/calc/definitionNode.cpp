@@ -14,21 +14,23 @@ int DefinitionNode::setDefinition(I_ExpressionNode* definition) {
   NodeRef replacement = orZero(NodeRef::adopt(definition));
   if (treeHolds(replacement.get(), this)) return 0;
   definition_ = std::move(replacement);
+  definitionsChanged();
   return 1;
 }
 
-void DefinitionNode::appendChildren(std::vector<I_ExpressionNode*>& children) const {
-  children.push_back(definition_.get());
+void DefinitionNode::appendChildren(std::vector<const Child*>& children) const {
+  children.push_back(&definition_);
 }
 
-NodeRef DefinitionNode::derive(const char* variable) {
+NodeRef DefinitionNode::derive(Derivation& derivation, int depth) {
+  const char* variable = derivation.variable;
   if (variable == nullptr) return nullptr;
   if (sameName(getName(), variable)) return make<ConstantNode>(1.0, "1");
-  return derivativeOf(definition_.get(), variable);
+  return derivativeOf(definition_.get(), derivation, depth);
 }
 
 IntNode::IntNode(NodeRef operand) : DefinitionNode("", orZero(std::move(operand))) {
-  setName(definition()->getName());
+  nameWhileMade(definition()->getName());
 }
 
 double IntNode::truncate(double x) {

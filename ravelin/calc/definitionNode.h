@@ -15,17 +15,21 @@ class DefinitionNode : public ExpressionNode {
   // definition whose tree holds this very node, because evaluating it would never end.
   int setDefinition(I_ExpressionNode* definition) override;
   int isDefinition() override { return 1; }
-  void appendChildren(std::vector<I_ExpressionNode*>& children) const override;
+  void appendChildren(std::vector<const Child*>& children) const override;
+  void appendSearchChildren(std::vector<const Child*>& children) const override {
+    appendChildren(children);
+  }
 
   I_ExpressionNode* definition() const { return definition_.get(); }
 
  protected:
-  double value() override { return definition_->evaluate(); }
-  NodeRef derive(const char* variable) override;
-  NodeRef searchChildren(const char* name) override { return find(definition_.get(), name); }
+  double value(Evaluation& evaluation, int depth) override {
+    return definition_.evaluate(evaluation, depth);
+  }
+  NodeRef derive(Derivation& derivation, int depth) override;
 
  private:
-  NodeRef definition_;
+  Child definition_;
 };
 
 // INT: the operand truncated toward zero, kept to its low 32 bits as a signed number.
@@ -40,7 +44,9 @@ class IntNode final : public DefinitionNode {
   static double truncate(double x);
 
  protected:
-  double value() override { return truncate(DefinitionNode::value()); }
+  double value(Evaluation& evaluation, int depth) override {
+    return truncate(DefinitionNode::value(evaluation, depth));
+  }
 };
 
 }  // namespace ravelin::calc

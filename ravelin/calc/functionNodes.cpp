@@ -29,10 +29,12 @@ NodeRef rootOfOneMinusSquare(I_ExpressionNode* u) {
 }  // namespace
 
 UnaryNode::UnaryNode(NodeRef operand, double nullValue, const char* nullName)
-    : ExpressionNode("Unknown"), operand_(orConstant(std::move(operand), nullValue, nullName)) {}
+    : ExpressionNode("Unknown"), operand_(orConstant(std::move(operand), nullValue, nullName)) {
+  setConstant(operand_.fixed());
+}
 
-void UnaryNode::appendChildren(std::vector<I_ExpressionNode*>& children) const {
-  children.push_back(operand_.get());
+void UnaryNode::appendChildren(std::vector<const Child*>& children) const {
+  children.push_back(&operand_);
 }
 
 template <FunctionKind Kind>
@@ -47,13 +49,8 @@ FunctionNode<Kind>::FunctionNode(NodeRef operand)
               : "0") {}
 
 template <FunctionKind Kind>
-double FunctionNode<Kind>::value() {
-  if constexpr (Kind == FunctionKind::Sqr) {
-    double a = operand_->evaluate();
-    double b = operand_->evaluate();
-    return a * b;
-  }
-  double x = operand_->evaluate();
+double FunctionNode<Kind>::value(Evaluation& evaluation, int depth) {
+  double x = operand_.evaluate(evaluation, depth);
   switch (Kind) {
     case FunctionKind::Abs:
     case FunctionKind::Fabs:
@@ -93,13 +90,13 @@ double FunctionNode<Kind>::value() {
 }
 
 template <FunctionKind Kind>
-NodeRef FunctionNode<Kind>::derive(const char* variable) {
+NodeRef FunctionNode<Kind>::derive(Derivation& derivation, int depth) {
   using enum FunctionKind;
   if constexpr (Kind == Abs || Kind == Fabs || Kind == Step) {
     return constant(0.0, "0");
   } else {
     I_ExpressionNode* u = operand_.get();
-    NodeRef du = derivativeOf(u, variable);
+    NodeRef du = derivativeOf(u, derivation, depth);
     switch (Kind) {
       case Sin:
         return mlt(std::move(du), fn<Cos>(shared(u)));
@@ -138,8 +135,8 @@ NodeRef FunctionNode<Kind>::derive(const char* variable) {
   }
 }
 
-NodeRef NegateNode::derive(const char* variable) {
-  return neg(derivativeOf(operand_.get(), variable));
+NodeRef NegateNode::derive(Derivation& derivation, int depth) {
+  return neg(derivativeOf(operand_.get(), derivation, depth));
 }
 
 NodeRef makeFunction(FunctionKind kind, NodeRef operand) {

@@ -28,14 +28,16 @@ enum class FunctionKind {
 
 class UnaryNode : public ExpressionNode {
  public:
-  void appendChildren(std::vector<I_ExpressionNode*>& children) const override;
+  void appendChildren(std::vector<const Child*>& children) const override;
+  void appendSearchChildren(std::vector<const Child*>& children) const override {
+    appendChildren(children);
+  }
   I_ExpressionNode* operand() const { return operand_.get(); }
 
  protected:
   UnaryNode(NodeRef operand, double nullValue, const char* nullName);
-  NodeRef searchChildren(const char* name) override { return find(operand_.get(), name); }
 
-  NodeRef operand_;
+  Child operand_;
 };
 
 template <FunctionKind Kind>
@@ -44,8 +46,8 @@ class FunctionNode final : public UnaryNode {
   explicit FunctionNode(NodeRef operand);
 
  protected:
-  double value() override;
-  NodeRef derive(const char* variable) override;
+  double value(Evaluation& evaluation, int depth) override;
+  NodeRef derive(Derivation& derivation, int depth) override;
 };
 
 class NegateNode final : public UnaryNode {
@@ -53,8 +55,10 @@ class NegateNode final : public UnaryNode {
   explicit NegateNode(NodeRef operand) : UnaryNode(std::move(operand), 0.0, "0") {}
 
  protected:
-  double value() override { return -operand_->evaluate(); }
-  NodeRef derive(const char* variable) override;
+  double value(Evaluation& evaluation, int depth) override {
+    return -operand_.evaluate(evaluation, depth);
+  }
+  NodeRef derive(Derivation& derivation, int depth) override;
 };
 
 NodeRef makeFunction(FunctionKind kind, NodeRef operand);

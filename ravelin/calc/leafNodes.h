@@ -13,8 +13,8 @@ class ConstantNode final : public ExpressionNode {
   ConstantNode(double value, const char* name);
 
  protected:
-  double value() override { return value_; }
-  NodeRef derive(const char* variable) override;
+  double value(Evaluation&, int) override { return value_; }
+  NodeRef derive(Derivation& derivation, int depth) override;
 
  private:
   double value_;
@@ -33,8 +33,8 @@ class VariableNode final : public ExpressionNode {
   double* cell() { return own_.get(); }
 
  protected:
-  double value() override { return *address_; }
-  NodeRef derive(const char* variable) override;
+  double value(Evaluation&, int) override { return *address_; }
+  NodeRef derive(Derivation& derivation, int depth) override;
 
  private:
   std::unique_ptr<double> own_;

@@ -12,24 +12,26 @@ LimitNode::LimitNode(NodeRef value, NodeRef boundA, NodeRef boundB)
       value_(orZero(std::move(value))),
       boundA_(orZero(std::move(boundA))),
       boundB_(boundB ? std::move(boundB)
-                     : NodeRef(make<ConstantNode>(boundA_->evaluate() + 1.0, "1"))) {}
-
-void LimitNode::appendChildren(std::vector<I_ExpressionNode*>& children) const {
-  children.push_back(value_.get());
-  children.push_back(boundA_.get());
-  children.push_back(boundB_.get());
+                     : NodeRef(make<ConstantNode>(boundA_->evaluate() + 1.0, "1"))) {
+  setConstant(value_.fixed() && boundA_.fixed() && boundB_.fixed());
 }
 
-double LimitNode::value() {
-  double x = value_->evaluate();
-  double lo = boundA_->evaluate();
-  double hi = boundB_->evaluate();
+void LimitNode::appendChildren(std::vector<const Child*>& children) const {
+  children.push_back(&value_);
+  children.push_back(&boundA_);
+  children.push_back(&boundB_);
+}
+
+double LimitNode::value(Evaluation& evaluation, int depth) {
+  double x = value_.evaluate(evaluation, depth);
+  double lo = boundA_.evaluate(evaluation, depth);
+  double hi = boundB_.evaluate(evaluation, depth);
   if (lo > hi) std::swap(lo, hi);
   if (x < lo || std::isnan(x)) x = lo;
   if (x > hi) return hi;
   return x;
 }
 
-NodeRef LimitNode::derive(const char*) { return make<ConstantNode>(0.0, "0"); }
+NodeRef LimitNode::derive(Derivation&, int) { return make<ConstantNode>(0.0, "0"); }
 
 }  // namespace ravelin::calc

@@ -11,18 +11,22 @@ class LimitNode final : public ExpressionNode {
   // a's present value plus 1 (named "1").
   LimitNode(NodeRef value, NodeRef boundA, NodeRef boundB);
 
-  void appendChildren(std::vector<I_ExpressionNode*>& children) const override;
+  void appendChildren(std::vector<const Child*>& children) const override;
 
  protected:
-  double value() override;
-  NodeRef derive(const char* variable) override;
+  double value(Evaluation& evaluation, int depth) override;
+  NodeRef derive(Derivation& derivation, int depth) override;
+
+ public:
   // The bounds are not part of what a search sees.
-  NodeRef searchChildren(const char* name) override { return find(value_.get(), name); }
+  void appendSearchChildren(std::vector<const Child*>& children) const override {
+    children.push_back(&value_);
+  }
 
  private:
-  NodeRef value_;
-  NodeRef boundA_;
-  NodeRef boundB_;
+  Child value_;
+  Child boundA_;
+  Child boundB_;
 };
 
 }  // namespace ravelin::calc

@@ -9,7 +9,9 @@ namespace {
 
 constexpr double NoValueYet = 9.99e99;
 
-double valueOr0(const NodeRef& node) { return node ? node->evaluate() : 0.0; }
+double valueOr0(const Child& node, Evaluation& evaluation, int depth) {
+  return node ? node.evaluate(evaluation, depth) : 0.0;
+}
 
 // One axis of the grid: positions from `from` toward `to` by a fixed increment.
 class Axis {
@@ -53,7 +55,8 @@ void pointAtConstant(I_ExpressionNode* variable, double position) {
 
 }  // namespace
 
-NodeRef minimizeScan(NodeRef expression, NodeRef variable, ScanRange range) {
+NodeRef minimizeScan(const Child& expression, NodeRef variable, ScanRange range,
+                     Evaluation& evaluation, int depth) {
   Ref<VariableNode> scanVariable = attachScanVariable(variable.get(), range.from);
   if (!scanVariable) return nullptr;
   double* cell = scanVariable->cell();
@@ -63,19 +66,24 @@ NodeRef minimizeScan(NodeRef expression, NodeRef variable, ScanRange range) {
   double x = axis.first();
   for (std::int64_t evaluations = 1;; ++evaluations) {
     *cell = x;
-    double value = expression->evaluate();
+    double value = expression.evaluate(evaluation, depth);
+    if (evaluation.failed) break;
     if (!(value >= best)) {
       best = value;
       bestPosition = x;
     }
-    if (evaluations >= MaxScanEvaluations || !axis.advance(x)) break;
+    if (!axis.advance(x)) break;
+    if (evaluations >= MaxScanEvaluations) {
+      ExpressionNode::fail(evaluation);
+      break;
+    }
   }
   pointAtConstant(variable.get(), bestPosition);
   return variable;
 }
 
-NodeRef minimizeScan2(NodeRef expression, NodeRef variable1, ScanRange range1, NodeRef variable2,
-                      ScanRange range2) {
+NodeRef minimizeScan2(const Child& expression, NodeRef variable1, ScanRange range1,
+                      NodeRef variable2, ScanRange range2, Evaluation& evaluation, int depth) {
   Ref<VariableNode> scan1 = attachScanVariable(variable1.get(), range1.from);
   if (!scan1) return nullptr;
   Ref<VariableNode> scan2 = attachScanVariable(variable2.get(), range2.from);
@@ -93,19 +101,29 @@ NodeRef minimizeScan2(NodeRef expression, NodeRef variable1, ScanRange range1, N
     double x1 = axis1.first();
     for (;;) {
       *scan1->cell() = x1;
-      double value = expression->evaluate();
+      double value = expression.evaluate(evaluation, depth);
+      if (evaluation.failed) {
+        more = false;
+        break;
+      }
       if (!(value >= best)) {
         best = value;
         best1 = x1;
         best2 = x2;
       }
-      if (++evaluations >= MaxScanEvaluations) {
+      ++evaluations;
+      if (!axis1.advance(x1)) break;
+      if (evaluations >= MaxScanEvaluations) {
+        ExpressionNode::fail(evaluation);
         more = false;
         break;
       }
-      if (!axis1.advance(x1)) break;
     }
     more = more && axis2.advance(x2);
+    if (more && evaluations >= MaxScanEvaluations) {
+      ExpressionNode::fail(evaluation);
+      more = false;
+    }
   }
   pointAtConstant(variable1.get(), best1);
   pointAtConstant(variable2.get(), best2);
@@ -123,25 +141,26 @@ MinimizeNode::MinimizeNode(NodeRef expression, NodeRef variable, NodeRef from, N
   step_ = std::move(step);
 }
 
-void MinimizeNode::appendChildren(std::vector<I_ExpressionNode*>& children) const {
-  for (const NodeRef* child : {&expression_, &variable_, &from_, &to_, &step_}) {
-    if (*child) children.push_back(child->get());
+void MinimizeNode::appendChildren(std::vector<const Child*>& children) const {
+  for (const Child* child : {&expression_, &variable_, &from_, &to_, &step_}) {
+    if (*child) children.push_back(child);
   }
 }
 
-double MinimizeNode::value() {
+double MinimizeNode::value(Evaluation& evaluation, int depth) {
   if (!expression_) return 0.0;
   ScanRange range;
-  range.step = valueOr0(step_);
+  range.step = valueOr0(step_, evaluation, depth);
   NodeRef variable = variable_.share();
-  NodeRef expression = expression_.share();
-  range.to = to_->evaluate();
-  range.from = from_->evaluate();
-  NodeRef best = minimizeScan(std::move(expression), std::move(variable), range);
-  return best ? best->evaluate() : 0.0;
+  range.to = to_.evaluate(evaluation, depth);
+  range.from = from_.evaluate(evaluation, depth);
+  if (evaluation.failed) return fail(evaluation);
+  NodeRef best = minimizeScan(expression_, std::move(variable), range, evaluation, depth);
+  if (evaluation.failed) return fail(evaluation);
+  return best ? Child(std::move(best)).evaluate(evaluation, depth) : 0.0;
 }
 
-NodeRef MinimizeNode::derive(const char*) { return make<ConstantNode>(0.0, "0"); }
+NodeRef MinimizeNode::derive(Derivation&, int) { return make<ConstantNode>(0.0, "0"); }
 
 Minimize2Node::Minimize2Node(NodeRef expression, NodeRef variable1, NodeRef from1, NodeRef to1,
                              NodeRef step1, NodeRef variable2, NodeRef from2, NodeRef to2,
@@ -159,31 +178,32 @@ Minimize2Node::Minimize2Node(NodeRef expression, NodeRef variable1, NodeRef from
   step2_ = std::move(step2);
 }
 
-void Minimize2Node::appendChildren(std::vector<I_ExpressionNode*>& children) const {
-  for (const NodeRef* child :
+void Minimize2Node::appendChildren(std::vector<const Child*>& children) const {
+  for (const Child* child :
        {&expression_, &variable1_, &from1_, &to1_, &step1_, &variable2_, &from2_, &to2_, &step2_}) {
-    if (*child) children.push_back(child->get());
+    if (*child) children.push_back(child);
   }
 }
 
-double Minimize2Node::value() {
+double Minimize2Node::value(Evaluation& evaluation, int depth) {
   if (!expression_) return 0.0;
   ScanRange range1;
   ScanRange range2;
-  range1.step = valueOr0(step1_);
-  range2.step = valueOr0(step2_);
+  range1.step = valueOr0(step1_, evaluation, depth);
+  range2.step = valueOr0(step2_, evaluation, depth);
   NodeRef variable2 = variable2_.share();
   NodeRef variable1 = variable1_.share();
-  NodeRef expression = expression_.share();
-  range2.to = to2_->evaluate();
-  range2.from = from2_->evaluate();
-  range1.to = to1_->evaluate();
-  range1.from = from1_->evaluate();
-  NodeRef best = minimizeScan2(std::move(expression), std::move(variable1), range1,
-                               std::move(variable2), range2);
-  return best ? best->evaluate() : 0.0;
+  range2.to = to2_.evaluate(evaluation, depth);
+  range2.from = from2_.evaluate(evaluation, depth);
+  range1.to = to1_.evaluate(evaluation, depth);
+  range1.from = from1_.evaluate(evaluation, depth);
+  if (evaluation.failed) return fail(evaluation);
+  NodeRef best = minimizeScan2(expression_, std::move(variable1), range1, std::move(variable2),
+                               range2, evaluation, depth);
+  if (evaluation.failed) return fail(evaluation);
+  return best ? Child(std::move(best)).evaluate(evaluation, depth) : 0.0;
 }
 
-NodeRef Minimize2Node::derive(const char*) { return make<ConstantNode>(0.0, "0"); }
+NodeRef Minimize2Node::derive(Derivation&, int) { return make<ConstantNode>(0.0, "0"); }
 
 }  // namespace ravelin::calc

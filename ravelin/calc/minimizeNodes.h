@@ -9,7 +9,9 @@
 namespace ravelin::calc {
 
 // Both scans together evaluate the expression at most this often, so that a tiny step over a
-// wide range, or an endless range, still returns.
+// wide range, or an endless range, still returns. A scan stopped by this cap (or by the budget
+// of the evaluation it runs in) has not seen its range and fails instead of giving its best
+// position so far.
 inline constexpr std::int64_t MaxScanEvaluations = 10'000'000;
 
 // MINIMIZE(expression, variable, from, to, step); step may be missing.
@@ -18,15 +20,19 @@ class MinimizeNode final : public ExpressionNode {
   // Without expression, variable, from and to the node keeps nothing and is worth 0.
   MinimizeNode(NodeRef expression, NodeRef variable, NodeRef from, NodeRef to, NodeRef step);
 
-  void appendChildren(std::vector<I_ExpressionNode*>& children) const override;
+  void appendChildren(std::vector<const Child*>& children) const override;
 
  protected:
-  double value() override;
-  NodeRef derive(const char* variable) override;
-  NodeRef searchChildren(const char* name) override { return find(expression_.get(), name); }
+  double value(Evaluation& evaluation, int depth) override;
+  NodeRef derive(Derivation& derivation, int depth) override;
+
+ public:
+  void appendSearchChildren(std::vector<const Child*>& children) const override {
+    if (expression_) children.push_back(&expression_);
+  }
 
  private:
-  NodeRef expression_, variable_, from_, to_, step_;
+  Child expression_, variable_, from_, to_, step_;
 };
 
 // MINIMIZE(expression, variable1, from1, to1, step1, variable2, from2, to2, step2); the steps may
@@ -36,15 +42,19 @@ class Minimize2Node final : public ExpressionNode {
   Minimize2Node(NodeRef expression, NodeRef variable1, NodeRef from1, NodeRef to1, NodeRef step1,
                 NodeRef variable2, NodeRef from2, NodeRef to2, NodeRef step2);
 
-  void appendChildren(std::vector<I_ExpressionNode*>& children) const override;
+  void appendChildren(std::vector<const Child*>& children) const override;
 
  protected:
-  double value() override;
-  NodeRef derive(const char* variable) override;
-  NodeRef searchChildren(const char* name) override { return find(expression_.get(), name); }
+  double value(Evaluation& evaluation, int depth) override;
+  NodeRef derive(Derivation& derivation, int depth) override;
+
+ public:
+  void appendSearchChildren(std::vector<const Child*>& children) const override {
+    if (expression_) children.push_back(&expression_);
+  }
 
  private:
-  NodeRef expression_, variable1_, from1_, to1_, step1_, variable2_, from2_, to2_, step2_;
+  Child expression_, variable1_, from1_, to1_, step1_, variable2_, from2_, to2_, step2_;
 };
 
 struct ScanRange {
@@ -53,10 +63,12 @@ struct ScanRange {
   double step = 0;
 };
 
-// The scans themselves. Each adopts `expression` and `variable`; they return the variable (with
-// that reference) after pointing it at its best position, or null when it is no definition.
-NodeRef minimizeScan(NodeRef expression, NodeRef variable, ScanRange range);
-NodeRef minimizeScan2(NodeRef expression, NodeRef variable1, ScanRange range1, NodeRef variable2,
-                      ScanRange range2);
+// The scans themselves, within `evaluation`. Each adopts `variable`; they return the variable
+// (with that reference) after pointing it at its best position, or null when it is no
+// definition. A scan cut short marks the evaluation failed.
+NodeRef minimizeScan(const Child& expression, NodeRef variable, ScanRange range,
+                     Evaluation& evaluation, int depth);
+NodeRef minimizeScan2(const Child& expression, NodeRef variable1, ScanRange range1,
+                      NodeRef variable2, ScanRange range2, Evaluation& evaluation, int depth);
 
 }  // namespace ravelin::calc

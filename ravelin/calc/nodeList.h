@@ -6,6 +6,8 @@
 #include <iterator>
 #include <list>
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 #include "calc/named.h"
 #include "calc/ref.h"
@@ -47,12 +49,19 @@ class BasicNodeList {
   T* current() { return cursor_ ? Ref<T>::share((*cursor_)->get()).detach() : nullptr; }
 
   // The list adopts the caller's reference; the cursor stays where it is.
-  void insertFirst(T* object) { elements_.emplace_front(Ref<T>::adopt(object)); }
-  void append(T* object) { elements_.emplace_back(Ref<T>::adopt(object)); }
+  void insertFirst(T* object) {
+    elements_.emplace_front(Ref<T>::adopt(object));
+    ++version_;
+  }
+  void append(T* object) {
+    elements_.emplace_back(Ref<T>::adopt(object));
+    ++version_;
+  }
 
   void replaceCurrent(T* object) {
     Ref<T> replacement = Ref<T>::adopt(object);
     if (cursor_) **cursor_ = std::move(replacement);
+    ++version_;
   }
 
   // Removes the first element holding exactly `object`. The cursor moves back only when it stood
@@ -81,6 +90,8 @@ class BasicNodeList {
   }
 
   int count() const { return static_cast<int>(elements_.size()); }
+  // Changes with every element added, replaced or removed.
+  unsigned long version() const { return version_; }
 
   // Walks the elements without touching the cursor, for lookups made while a caller may be in
   // the middle of a first/next walk.
@@ -103,12 +114,14 @@ class BasicNodeList {
   // before, so that a following next() continues behind the removed one.
   void destroy(Iterator it) {
     std::optional<Iterator> before = previousOf(it);
+    ++version_;
     it->reset();
     elements_.erase(it);
     cursor_ = before;
   }
 
   std::list<Ref<T>> elements_;
+  unsigned long version_ = 0;
   std::optional<Iterator> cursor_;
 };
 
@@ -122,6 +135,19 @@ class DefinitionList final : public Named<NamedObject>, public NodeList {
 
   // The first definition named `name`, letter case ignored; no reference is added.
   I_ExpressionNode* find(const char* name) const;
+  // Appends and keeps the index of names current.
+  void append(I_ExpressionNode* definition);
+
+ private:
+  // Definitions by lower-case name, so that a text with many names does not scan the whole list
+  // for each. Rebuilt when the list changed other than by append, or anything was renamed.
+  bool indexCurrent() const;
+  void rebuildIndex() const;
+  void indexOne(I_ExpressionNode* definition) const;
+
+  mutable std::unordered_map<std::string, I_ExpressionNode*> index_;
+  mutable unsigned long indexedVersion_ = ~0ul;
+  mutable unsigned long indexedNames_ = ~0ul;
 };
 
 }  // namespace ravelin::calc

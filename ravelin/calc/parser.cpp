@@ -232,13 +232,16 @@ class Parser {
       std::size_t equals = rest.find('=');
       names.emplace_back(rest.substr(0, equals));
       // "=5" and "x==1" name nothing to define.
-      if (names.back().empty()) return nullptr;
+      if (names.back().empty() || names.size() > MaxStatementNames) return nullptr;
       if (equals == std::string_view::npos) break;
       rest = rest.substr(equals + 1);
     }
 
     NodeRef formula = parse(formulaText);
     if (!formula) return nullptr;
+    // The definition made here sits one level above its formula; deeper than evaluation goes,
+    // it could never be worth anything.
+    if (!shallowEnough(formula.get(), 1)) return nullptr;
     bool emptyFormula = formulaText.empty();
     NodeRef leftmost;
     for (std::size_t i = names.size(); i-- > 0;) {
@@ -247,8 +250,11 @@ class Parser {
       // A formula that uses the name it defines (n = n + 1), or that reaches the very definition
       // it would replace through other definitions, is worth its present value: as a formula it
       // would refer to itself forever.
-      if (find(formula.get(), name) || treeHolds(formula.get(), existing.get())) {
-        formula = constant(formula->evaluate(), name);
+      if ((nameInUse(names[i]) && find(formula.get(), name)) ||
+          treeHolds(formula.get(), existing.get())) {
+        double value = formula->evaluate();
+        if (lastEvaluationFailed()) return nullptr;
+        formula = constant(value, name);
       }
       if (existing) {
         if (emptyFormula) {
@@ -393,8 +399,11 @@ class Parser {
         return makeFunction(entry->kind, arg(0));
       case Keyword::Int:
         return make<IntNode>(arg(0));
-      case Keyword::Const:
-        return constant(a[0]->evaluate(), nullptr);
+      case Keyword::Const: {
+        double value = a[0]->evaluate();
+        if (lastEvaluationFailed()) return nullptr;
+        return constant(value, nullptr);
+      }
       case Keyword::Func:
         return arg(0);
       case Keyword::Limit:
@@ -496,6 +505,12 @@ class Parser {
       default:
         return make<SubNode>(std::move(left), std::move(right));
     }
+  }
+
+  static bool shallowEnough(I_ExpressionNode* node, int levelsAbove) {
+    ExpressionNode* own = ownNode(node);
+    return own == nullptr ||
+           own->shape().height + levelsAbove <= ExpressionNode::MaxEvaluationDepth;
   }
 
   DefinitionList& definitions_;

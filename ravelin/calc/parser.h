@@ -14,6 +14,8 @@ namespace ravelin::calc {
 // Limits that make a huge or hostile text fail cleanly instead of exhausting the stack.
 inline constexpr int MaxBracketDepth = 256;  // nested brackets, function calls included
 inline constexpr int MaxTerms = 1000;        // terms in one text, all levels together
+// Names one statement defines at once (a = b = c = 1): each is looked up in the definitions.
+inline constexpr int MaxStatementNames = 100;
 
 // The text without the characters that may stand anywhere: backspace, tab, line feed, carriage
 // return and blank.

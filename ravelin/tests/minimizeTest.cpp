@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "calc/expressionNode.h"
 #include "calculatorFixture.h"
 
 namespace ravelin::calc::testing {
@@ -54,15 +55,24 @@ TEST_F(RavelinMinimize, ScansThatWouldNeverEnd) {
                {"MINIMIZE(x,x,2,2)", 2},
                // A NaN increment.
                {"MINIMIZE(-x,x,0,1,0/0)", 0},
-               {"MINIMIZE(-x,x,0/0,1,0)", NAN},
-               // An endless range stops at the evaluation cap.
-               {"MINIMIZE(0-x,x,0,1/0,1)", 9999999}});
+               {"MINIMIZE(-x,x,0/0,1,0)", NAN}});
 }
 
-TEST_F(RavelinMinimize, TinyStepStopsAtTheEvaluationCap) {
-  std::optional<double> best = value("x=0") ? value("MINIMIZE(-x,x,0,1,1e-9)") : std::nullopt;
-  ASSERT_TRUE(best);
-  EXPECT_NEAR(*best, 0.01, 2e-9);
+// A scan cut short by its cap has not seen its range: its best point so far is no minimum.
+TEST_F(RavelinMinimize, ScanStoppedByItsCapFails) {
+  ASSERT_TRUE(value("x=0"));
+  for (const char* cut : {"MINIMIZE(0-x,x,0,1/0,1)", "MINIMIZE((x-3)^2,x,0,10,1e-9)",
+                          "MINIMIZE(x+y,x,0,1,1e-7,y,0,1,1e-7)"}) {
+    ASSERT_TRUE(value("y=0"));
+    std::optional<double> result = value(cut);
+    ASSERT_TRUE(result) << cut;
+    EXPECT_TRUE(std::isnan(*result)) << cut << " gave " << *result;
+    EXPECT_TRUE(lastEvaluationFailed()) << cut;
+  }
+  std::optional<double> fine = value("MINIMIZE((x-3)^2,x,0,10,0.001)");
+  ASSERT_TRUE(fine);
+  EXPECT_NEAR(*fine, 3.0, 1e-9);
+  EXPECT_FALSE(lastEvaluationFailed());
 }
 
 // The inner scan takes the variable away from the outer one, whose positions then all tie; the

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <limits>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "platform/paths.h"
 #include "platform/testing/recordingMessageSink.h"
 #include "scratchFolder.h"
+#include "timeLimit.h"
 #include "transferDataImpl.h"
 
 namespace ravelin {
@@ -246,6 +248,42 @@ TEST_F(RavelinScript, OverlongLineIsASyntaxErrorOfItsOwnLine) {
   auto fits = run("fits.amm");
   EXPECT_EQ(sink_.shown().size(), 1u);
   EXPECT_EQ(codes(*fits), (std::vector<int>{0, 2, 3, 0, 0}));
+}
+
+// Sections that would take the designer's macro call down or freeze it: each ends at once with
+// the box of a syntax error on the line where the work would run away.
+TEST_F(RavelinScript, RunawayStatementsAreSyntaxErrors) {
+  std::string doubling = "EQUATIONS:\na0 = 1\n";
+  for (int k = 1; k <= 40; ++k) {
+    doubling += "a" + std::to_string(k) + " = a" + std::to_string(k - 1) + " + a" +
+                std::to_string(k - 1) + "\n";
+  }
+  std::string chain = "EQUATIONS:\na0 = 1\n";
+  for (int k = 1; k <= 36000; ++k) {
+    chain += "a" + std::to_string(k) + " = a" + std::to_string(k - 1) + " + 1\n";
+  }
+  const std::string nested =
+      "EQUATIONS:\nx = 0\ny = 0\nCA = 1\n"
+      "m = MINIMIZE(MINIMIZE(x+y,x,0,1,1e-9),y,0,1,1e-9)\nCB = 2\n";
+  const std::string printed = "EQUATIONS:\nx = 0\nprint MINIMIZE((x-3)^2,x,0,10,1e-9)\n";
+  for (const auto& [text, expectedLine] : std::vector<std::pair<std::string, int>>{
+           {doubling, 0}, {chain, 0}, {nested, 5}, {printed, 3}}) {
+    const std::size_t before = sink_.shown().size();
+    writeScript("runaway.amm", text);
+    const auto start = std::chrono::steady_clock::now();
+    auto r = run("runaway.amm");
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, ravelin::testing::allowedSeconds(2.0));
+    ASSERT_EQ(sink_.shown().size(), before + 1);
+    const platform::MessageBox& box = sink_.shown().back();
+    EXPECT_EQ(box.caption, "Syntax error");
+    const std::string prefix =
+        "Macro script error in file \"" + scriptFile("runaway.amm") + "\"\r\nin line ";
+    ASSERT_TRUE(box.text.starts_with(prefix)) << box.text;
+    if (expectedLine != 0) EXPECT_EQ(box.text, prefix + std::to_string(expectedLine));
+    EXPECT_EQ(r->getCapacitorsValid(), 0);
+  }
 }
 
 TEST_F(RavelinScript, OnlyTheFirstSectionRuns) {

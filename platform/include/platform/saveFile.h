@@ -1,7 +1,8 @@
 #pragma once
 // Saving a file without ever losing the old one: the contents go to a temporary file in the
 // target's folder, which is flushed, synced, closed and renamed over the target. A failing step
-// returns false, removes the temporary file and leaves the old file as it was.
+// returns false, removes the temporary file and leaves the old file as it was. After a save the
+// folder is synced, and temporary files of the same target that a killed save left are removed.
 
 #include <string>
 #include <string_view>

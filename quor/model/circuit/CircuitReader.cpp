@@ -2,9 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,8 +29,15 @@ constexpr std::size_t ReadBuffer = 255;
 constexpr std::size_t VersionLength = 19;
 constexpr std::size_t DateLength = 255;
 // Cell offsets beyond this leave the 100 x 100 grid the footprint is traced on, or land on its
-// first row or column, where the walk of the traced outline stops.
+// first row or column, where the walk of the traced outline stops. Ports sit on cells and take
+// the same range, which also keeps their drawn positions far from overflow.
 constexpr int MaxCellOffset = 24;
+// The largest module ships at under 2 KB; a file this much larger is no module, and reading it
+// line by line would only fill the screen with problems.
+constexpr std::uintmax_t MaxModuleFileSize = 1024 * 1024;
+// Boxes one reading shows at most: each kind of damaged line has one box, which counts the
+// further lines like it.
+constexpr int MaxBoxesPerFile = 5;
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isWordSeparator(char c) { return c == ' ' || c == '\t' || c == '\n'; }
@@ -81,32 +91,116 @@ std::optional<std::int32_t> wholeNumber(std::string_view word) {
 }
 
 // The file's lines in reads of at most 254 characters; a longer line continues in the next read.
+// The file is read as it streams, once to count its blocks and once to read it.
 class Lines {
  public:
-  explicit Lines(std::vector<platform::TextLine> reads) : reads_(std::move(reads)) {}
+  explicit Lines(std::string path) : path_(std::move(path)) { rewind(); }
+
+  bool isOpen() const { return reader_ && reader_->isOpen(); }
 
   // The next line: whole (equation text), or its first read with the rest dropped, `cut` telling
   // whether there was a rest.
   bool next(bool whole, std::string& text, bool& cut) {
-    if (next_ >= reads_.size()) return false;
-    const platform::TextLine& first = reads_[next_++];
-    text = first.text;
+    if (!isOpen() || !reader_->next(read_)) return false;
+    text = read_.text;
     cut = false;
-    if (!first.overlong) return true;
+    if (!read_.overlong) return true;
     if (!whole) cut = true;
-    while (next_ < reads_.size()) {
-      const platform::TextLine& more = reads_[next_++];
-      if (whole) text += more.text;
-      if (!more.overlong) break;
+    while (reader_->next(read_)) {
+      if (whole) text += read_.text;
+      if (!read_.overlong) break;
     }
     return true;
   }
 
-  void rewind() { next_ = 0; }
+  void rewind() { reader_ = std::make_unique<platform::LineReader>(path_, ReadBuffer); }
 
  private:
-  std::vector<platform::TextLine> reads_;
-  std::size_t next_ = 0;
+  std::string path_;
+  std::unique_ptr<platform::LineReader> reader_;
+  platform::TextLine read_;
+};
+
+// The boxes of one reading. While it runs it is the message sink: a box about a damaged line
+// (from the reader or from what it calls) waits until the reading ends, so that it can count
+// the further lines of its kind; boxes that ask or stop the reading show at once.
+class ProblemBoxes : public platform::MessageSink {
+ public:
+  explicit ProblemBoxes(platform::MessageOwner owner)
+      : owner_(owner), outer_(platform::currentMessageSink()), installed_(*this) {}
+
+  // A damaged line; `kind` tells lines alike apart.
+  void add(std::string_view kind, platform::MessageBox box) {
+    for (Problem& problem : problems_) {
+      if (problem.kind == kind) {
+        ++problem.more;
+        return;
+      }
+    }
+    problems_.push_back(Problem{std::string(kind), std::move(box), 0});
+  }
+
+  void add(std::string_view kind, std::string caption, std::string text) {
+    add(kind,
+        platform::MessageBox{owner_, std::move(caption), std::move(text),
+                             platform::MessageIcon::None, platform::MessageButtons::Ok, true});
+  }
+
+  // A box from a callee: its kind is its caption and the text up to the first colon.
+  int show(const platform::MessageBox& box) override {
+    if (box.buttons != platform::MessageButtons::Ok) return showNow(box);
+    const std::size_t colon = box.text.find(':');
+    add(box.caption + '\n' + box.text.substr(0, colon), box);
+    return platform::AnswerOk;
+  }
+
+  int showNow(const platform::MessageBox& box) {
+    ++shown_;
+    return outer_.show(box);
+  }
+
+  int showNow(std::string caption, std::string text,
+              platform::MessageButtons buttons = platform::MessageButtons::Ok) {
+    return showNow(platform::MessageBox{owner_, std::move(caption), std::move(text),
+                                        platform::MessageIcon::None, buttons, true});
+  }
+
+  void showWaiting() {
+    const int room = std::max(0, MaxBoxesPerFile - shown_);
+    const std::size_t whole = problems_.size() <= static_cast<std::size_t>(room)
+                                  ? problems_.size()
+                                  : static_cast<std::size_t>(std::max(0, room - 1));
+    int others = 0;
+    for (std::size_t i = 0; i < problems_.size(); ++i) {
+      Problem& problem = problems_[i];
+      if (i >= whole) {
+        others += problem.more + 1;
+        continue;
+      }
+      if (problem.more > 0) {
+        problem.box.text += platform::formatNumber("\n\u2026and %d more line%s like it",
+                                                   problem.more, problem.more == 1 ? "" : "s");
+      }
+      showNow(problem.box);
+    }
+    if (others > 0 && room > 0) {
+      showNow("Problem",
+              platform::formatNumber("\u2026and %d more lines with other problems", others));
+    }
+    problems_.clear();
+  }
+
+ private:
+  struct Problem {
+    std::string kind;
+    platform::MessageBox box;
+    int more;
+  };
+  platform::MessageOwner owner_;
+  platform::MessageSink& outer_;
+  platform::ScopedMessageSink installed_;
+  std::vector<Problem> problems_;
+  int shown_ = 0;
 };
 
 enum class Section { None, Equations, SimEquations };
@@ -172,7 +266,8 @@ class IPmoduleReader {
       : c_(circuit),
         entry_(libraryEntry),
         wanted_(wantedVersion),
-        entryName_(ipmoduleEntryName(libraryEntry)) {}
+        entryName_(ipmoduleEntryName(libraryEntry)),
+        boxes_(circuit.owner()) {}
 
   std::string read(Lines& lines) {
     multiBlock_ = countBlocks(lines) > 1;
@@ -184,16 +279,20 @@ class IPmoduleReader {
         equationLine(text);
         continue;
       }
-      if (cut) {
-        showProblem(c_.owner(), "Line too long, only its first 254 characters are read:  ", text);
-      }
+      if (cut) problem("Line too long, only its first 254 characters are read:  ", text);
       line(text);
     }
     finish();
+    boxes_.showWaiting();
     return returnedText();
   }
 
  private:
+  // The "Problem" box of a damaged line: `text` followed at once by `word`, or by "(null)".
+  void problem(std::string_view text, std::optional<std::string_view> word) {
+    boxes_.add(text, "Problem", problemText(text, word));
+  }
+
   void equationLine(const std::string& text) {
     if (endsSection(section_, text)) {
       section_ = Section::None;
@@ -279,8 +378,7 @@ class IPmoduleReader {
     if (platform::parseFloat(value, number) > 0) {
       c_.adVersion_ = number;
     } else {
-      platform::showMessage(c_.owner(), "IPmodule error",
-                            "Cannot read ADVERSION Number from IPmodule");
+      boxes_.add("ADVERSION:", "IPmodule error", "Cannot read ADVERSION Number from IPmodule");
     }
     if (c_.adVersion_ > programVersion_) {
       const std::string text = platform::formatNumber(
@@ -288,7 +386,7 @@ class IPmoduleReader {
           "An IPmodule you are trying to load:", entry_.c_str(), "requires version ",
           c_.adVersion_ + 0.001, " of Halvex or higher.  Please download a new",
           "version of Halvex in order to use newer", "version IPmodules.");
-      platform::showMessage(c_.owner(), "Software Upgrade Required", text);
+      boxes_.showNow("Software Upgrade Required", text);
       upgrade_ = true;
     } else {
       upgrade_ = false;
@@ -297,21 +395,21 @@ class IPmoduleReader {
 
   void version(std::string_view value) {
     c_.version_ = std::string(firstWordOf(value).substr(0, VersionLength));
-    if (c_.version_ != wanted_ && !wanted_.empty()) {
+    // One answer holds for the whole file.
+    if (c_.version_ != wanted_ && !wanted_.empty() && !otherVersionAccepted_) {
       const char* found = c_.version_.c_str();
       const std::string text = platform::formatNumber(
           "%s %s %s\n'%s'\n\n%s %s %s %s %s\n\n%s %s %s",
           "The circuit you are trying to load wants version", wanted_.c_str(), "of IPmodule",
           blockName_.c_str(), "Cannot find version", wanted_.c_str(), "but we found version", found,
           "of this IPmodule.", "Would you like to load version", found, "of this IPmodule?");
-      const int answer =
-          platform::showMessage(c_.owner(), "Version mismatch", text, platform::MessageIcon::None,
-                                platform::MessageButtons::YesNo, true);
+      const int answer = boxes_.showNow("Version mismatch", text, platform::MessageButtons::YesNo);
       if (answer == platform::AnswerNo) {
         versionMismatch_ = true;
         stopped_ = true;
         return;
       }
+      otherVersionAccepted_ = true;
     }
     versionMismatch_ = false;
   }
@@ -322,16 +420,16 @@ class IPmoduleReader {
     for (std::size_t i = 0; i < words.size(); i += 2) {
       const std::optional<std::int32_t> x = wholeNumber(words[i]);
       if (!x) {
-        showProblem(c_.owner(), "POLYLINE: conversion error:  ", words[i]);
+        problem("POLYLINE: conversion error:  ", words[i]);
         return;
       }
       if (i + 1 >= words.size()) {
-        showProblem(c_.owner(), "POLYLINE:  Y value missing:  ", std::nullopt);
+        problem("POLYLINE:  Y value missing:  ", std::nullopt);
         return;
       }
       const std::optional<std::int32_t> y = wholeNumber(words[i + 1]);
       if (!y) {
-        showProblem(c_.owner(), "POLYLINE: conversion error:  ", words[i + 1]);
+        problem("POLYLINE: conversion error:  ", words[i + 1]);
         return;
       }
       const ShapePoint point{*x, *y};
@@ -346,7 +444,7 @@ class IPmoduleReader {
   // A coordinate error refuses the module: a cell in the wrong place would configure the chip
   // wrongly.
   void coordinateError(const std::string& text, std::optional<std::string_view> word) {
-    showProblem(c_.owner(), text, word);
+    problem(text, word);
     problems_ += text + std::string(word ? *word : std::string_view("(null)")) + "\r\n";
     stopped_ = true;
   }
@@ -373,7 +471,7 @@ class IPmoduleReader {
       return coordinateError("CORECELLBITSTREAM: cell offset out of range:  ", *yWord);
     }
     if (c_.usedCellCount_ >= Circuit::MaxUsedCells) {
-      showProblem(c_.owner(), "Too many cells called for by IPmodule: ", *yWord);
+      problem("Too many cells called for by IPmodule: ", *yWord);
       return;
     }
     while (i < value.size() && isWordSeparator(value[i])) ++i;
@@ -394,6 +492,13 @@ class IPmoduleReader {
       const std::size_t used = platform::parseInt(rest, n);
       if (used == 0) break;
       rest.remove_prefix(used);
+    }
+    const std::string keyword = input ? "INPUT:" : "OUTPUT:";
+    for (int k = 0; k < 2; ++k) {
+      if (numbers[k] < -MaxCellOffset || numbers[k] > MaxCellOffset) {
+        return coordinateError(keyword + " port offset out of range:  ",
+                               std::to_string(numbers[k]));
+      }
     }
     std::int32_t& count = input ? c_.inputs_ : c_.outputs_;
     ++count;
@@ -476,7 +581,9 @@ class IPmoduleReader {
   bool versionMismatch_ = true;
   bool upgrade_ = false;
   bool stopped_ = false;
+  bool otherVersionAccepted_ = false;
   std::string problems_;
+  ProblemBoxes boxes_;
 };
 
 std::string Circuit::loadIPmodule(const std::string& startDirectory, const std::string& libraryName,
@@ -493,15 +600,22 @@ std::string Circuit::readIPmodule(const std::string& path, const std::string& li
   extent_ = Extent{};
   usedCellCount_ = 0;
 
-  std::vector<platform::TextLine> reads;
-  bool opened = isRegularFile(path);
-  if (opened) {
-    platform::LineReader reader(path, ReadBuffer);
-    opened = reader.isOpen();
-    platform::TextLine read;
-    while (opened && reader.next(read)) reads.push_back(read);
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  std::optional<Lines> lines;
+  if (isRegularFile(path) && !error && size <= MaxModuleFileSize) {
+    lines.emplace(path);
+    if (!lines->isOpen()) lines.reset();
+  } else if (isRegularFile(path) && !error) {
+    const std::string text = platform::formatNumber(
+        "The IPmodule file %s is %ju bytes long, far larger than any IPmodule.\nIt is not read.",
+        path.c_str(), size);
+    platform::showMessage(owner(), "IPmodule error", text, platform::MessageIcon::None,
+                          platform::MessageButtons::Ok, true);
+    return platform::formatNumber("IPmodule file %s is too large (%ju bytes)\r\n", path.c_str(),
+                                  size);
   }
-  if (!opened) {
+  if (!lines) {
     std::string text = "Cannot locate " + path + " IPmodule file\r\n";
     if (libraryName == "RT73 Release 1") {
       text += "The obsolete \"" + libraryName +
@@ -511,9 +625,8 @@ std::string Circuit::readIPmodule(const std::string& path, const std::string& li
     }
     return text;
   }
-  Lines lines(std::move(reads));
   IPmoduleReader reader(*this, libraryEntry, wantedVersion);
-  return reader.read(lines);
+  return reader.read(*lines);
 }
 
 }  // namespace quor

@@ -1,8 +1,11 @@
 #include "quor/model/circuit/ipmoduleLibrary.h"
 
+#include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "platform/ini.h"
+#include "platform/lineReader.h"
 #include "platform/paths.h"
 
 namespace quor {
@@ -25,6 +28,30 @@ std::string ipmoduleEntryName(std::string_view libraryEntry) {
   const std::size_t split = libraryEntry.find(") ");
   if (split == std::string_view::npos) return {};
   return std::string(libraryEntry.substr(split + 2));
+}
+
+std::string ipmoduleEntryOfFile(const std::string& path) {
+  platform::LineReader reader(path, 255);
+  platform::TextLine line;
+  auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+  std::string name;
+  while (reader.next(line)) {
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : line.text) {
+      if (isBlank(c)) {
+        if (!word.empty()) words.push_back(word);
+        word.clear();
+      } else {
+        word += c;
+      }
+    }
+    if (!word.empty()) words.push_back(word);
+    if (words.empty() || (words[0] != "MACRO:" && words[0] != "IPMODULE:")) continue;
+    for (std::size_t i = 1; i < words.size(); ++i) name += (i > 1 ? " " : "") + words[i];
+    break;
+  }
+  return "(" + std::filesystem::path(path).stem().string() + ") " + name;
 }
 
 std::string ipmoduleFilePath(const std::string& startDirectory, std::string_view libraryName,

@@ -8,8 +8,12 @@
 
 namespace quor {
 
+// In 64 bits: the sum of two coordinates near the ends of int would overflow.
 DevicePoint rectCentre(const DeviceRect& rect) {
-  return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+  auto middle = [](int a, int b) {
+    return static_cast<int>((static_cast<std::int64_t>(a) + static_cast<std::int64_t>(b)) / 2);
+  };
+  return {middle(rect.left, rect.right), middle(rect.top, rect.bottom)};
 }
 
 int orientation(DevicePoint p0, DevicePoint p1, DevicePoint p2) {

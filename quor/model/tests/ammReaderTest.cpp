@@ -2,8 +2,11 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <clocale>
+#include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -269,9 +272,10 @@ TEST_F(AmmReader, PolylineWordsAreWholeNumbersInPairs) {
                  "POLYLINE: 5 5 7\n"
                  "POLYLINE: 6 6 7 7x\n"));
   EXPECT_EQ(loaded.returned, "");
+  // One box a kind of damaged line, counting the further lines like the first.
   EXPECT_THAT(loaded.boxTexts(),
-              ElementsAre("POLYLINE: conversion error:  08", "POLYLINE:  Y value missing:  (null)",
-                          "POLYLINE: conversion error:  7x"));
+              ElementsAre("POLYLINE: conversion error:  08\n\u2026and 1 more line like it",
+                          "POLYLINE:  Y value missing:  (null)"));
   EXPECT_EQ(loaded.boxes[0].caption, "Problem");
   EXPECT_TRUE(loaded.boxes[0].foreground);
   EXPECT_THAT(
@@ -486,6 +490,74 @@ TEST_F(AmmReader, ALineLongerThanAReadKeepsOnlyItsFirstRead) {
   EXPECT_EQ(circuit->findParam("x"), -1);
   EXPECT_EQ(circuit->getParamDescription(0), std::string(240, 'd'));
   EXPECT_EQ(circuit->getParamValue(0), "1");
+}
+
+// Files nobody wrote as modules: each is refused or read in bounded memory, with a handful of
+// boxes at most.
+TEST_F(AmmReader, HostileFilesRaiseFewBoxesInBoundedMemory) {
+  // 50 over-long lines: one box, naming the other 49.
+  std::string longLines;
+  for (int i = 0; i < 50; ++i)
+    longLines += "PDESCRIPTION: " + std::string(300, 'a' + i % 26) + "\n";
+  Loaded overlong = read(block(longLines));
+  ASSERT_EQ(overlong.boxes.size(), 1u);
+  EXPECT_THAT(overlong.boxes[0].text, ::testing::EndsWith("\n\u2026and 49 more lines like it"));
+  EXPECT_THAT(overlong.boxes[0].text,
+              ::testing::StartsWith("Line too long, only its first 254 characters are read:  "));
+
+  // Every kind of damaged line, many times over: the fifth box sums up the rest.
+  std::string kinds;
+  for (int i = 0; i < 30; ++i) {
+    kinds += "PDESCRIPTION: " + std::string(300, 'x') + "\nPOLYLINE: 1 1 x\nPOLYLINE: 1\n" +
+             "ADVERSION: none\n" + cellLine(std::to_string(i % 5) + " " + std::to_string(i / 5));
+  }
+  Loaded many = read(block(kinds + cellLine("30 0")));
+  ASSERT_EQ(many.boxes.size(), 5u);
+  EXPECT_EQ(many.boxes[4].text, "\u2026and 11 more lines with other problems");
+  EXPECT_THAT(many.returned,
+              ::testing::StartsWith("CORECELLBITSTREAM: cell offset out of range:  30\r\n"));
+
+  // A megabyte of random bytes.
+  std::mt19937 random(24);
+  std::string noise(1000000, '\0');
+  for (char& c : noise) c = static_cast<char>(random());
+  EXPECT_LE(read(noise).boxes.size(), 5u);
+
+  // 100 MB of line feeds is no module: refused before it is read, naming the file and its size.
+  const std::string huge = dir.file("T99.amm");
+  {
+    std::ofstream out(huge, std::ios::binary);
+    const std::string chunk(1 << 20, '\n');
+    for (int i = 0; i < 100; ++i) out << chunk;
+  }
+  struct rusage before {};
+  ::getrusage(RUSAGE_SELF, &before);
+  Loaded refused = readPath(huge, "(T99) Huge");
+  struct rusage after {};
+  ::getrusage(RUSAGE_SELF, &after);
+  EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024);  // kilobytes
+  ASSERT_EQ(refused.boxes.size(), 1u);
+  EXPECT_EQ(refused.boxes[0].text, "The IPmodule file " + huge +
+                                       " is 104857600 bytes long, far larger than any "
+                                       "IPmodule.\nIt is not read.");
+  EXPECT_EQ(refused.returned, "IPmodule file " + huge + " is too large (104857600 bytes)\r\n");
+}
+
+TEST_F(AmmReader, PortOffsetsTakeTheRangeOfCells) {
+  for (const std::string& port :
+       {std::string("INPUT: 30000000 0 1 0\n"), std::string("OUTPUT: 0 -25 1 1\n")}) {
+    SCOPED_TRACE(port);
+    Loaded loaded = read(block(Parameter + port + "MACROID: LATE\n"));
+    const std::string problem = port.substr(0, port.find(' ')) + " port offset out of range:  " +
+                                (port[0] == 'I' ? "30000000" : "-25");
+    EXPECT_THAT(loaded.boxTexts(), ElementsAre(problem));
+    EXPECT_EQ(loaded.returned, problem + "\r\n");
+    EXPECT_EQ(circuit->getModuleId(), "");
+    EXPECT_EQ(circuit->getPortCount(), 0);
+  }
+  Loaded edges = read(block(Parameter + "INPUT: 24 -24 1 0\nOUTPUT: -24 24 1 0\n"));
+  EXPECT_EQ(edges.returned, "");
+  EXPECT_EQ(circuit->getPortCount(), 2);
 }
 
 TEST_F(AmmReader, InputsSampledWithTheFirstOutputGetPhaseFlags) {

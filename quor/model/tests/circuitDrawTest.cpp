@@ -115,6 +115,9 @@ TEST_F(CircuitDraw, OutlineGeometry) {
   EXPECT_EQ(polylineExtent({}), (DeviceRect{2147483647, 2147483647, -2147483647, -2147483647}));
   EXPECT_FALSE(pointInOutline({}, 0, 0));
   EXPECT_EQ(rectCentre({-37, -27, -28, -17}), (DevicePoint{-32, -22}));
+  // Coordinates near the ends of int do not overflow on the way.
+  EXPECT_EQ(rectCentre({2147483600, -2147483600, 2147483646, -2147483646}),
+            (DevicePoint{2147483623, -2147483623}));
 }
 
 TEST_F(CircuitDraw, PortGlyphsAndPortHits) {

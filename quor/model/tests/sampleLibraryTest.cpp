@@ -85,6 +85,13 @@ const Sample Samples[] = {
      {"0 0 macro_RawCodes capa capb capc capd capi"},
      {{0, 0, {10, 20, 30, 40, 50}}},
      {0, 0}},
+    {"SGAIN",
+     "Script Gain",
+     Circuit::MacroBlock,
+     {{"gain", "2", "0.1 to 10"}, Temp},
+     {"0 0 SGAIN.amm gain temp"},
+     {{0, 0, {20, 20, 254, 0, 127}}},
+     {0, 0}},
     {"INT01",
      "Integrator",
      Circuit::IPmoduleBlock,
@@ -117,7 +124,9 @@ TEST_F(SampleLibrary, EveryModuleLoadsSilentlyWithItsValuesAndCodes) {
     EXPECT_EQ(c.getEvaluationMode(), s.simStep);
     EXPECT_FALSE(c.getSimEquations().empty());
     EXPECT_FALSE(c.getSymbolSegments().points().empty());
-    EXPECT_EQ(c.getEquations().empty(), s.kind == Circuit::MacroBlock);
+    // A MACRO: block holds equations only for a calculation line that runs them as a script.
+    const bool scripted = s.functions[0].find(".amm ") != std::string::npos;
+    EXPECT_EQ(c.getEquations().empty(), s.kind == Circuit::MacroBlock && !scripted);
 
     ASSERT_EQ(c.getParamCount(), static_cast<int>(s.parameters.size()));
     for (int k = 0; k < c.getParamCount(); ++k) {
@@ -153,7 +162,7 @@ TEST_F(SampleLibrary, TheRunLayoutHoldsTheSourcesAsTheyAre) {
     names.insert(entry.path().filename().string());
   }
   EXPECT_THAT(names, ::testing::ElementsAre("C01.amm", "F07.amm", "G01.amm", "G06.amm", "INT01.amm",
-                                            "RAW01.amm"));
+                                            "RAW01.amm", "SGAIN.amm"));
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
     const std::string text = readFile(sourceFolder() + "/" + name);

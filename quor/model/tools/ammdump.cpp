@@ -19,11 +19,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/lineReader.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "quor/model/canvas/CCanvas.h"
 #include "quor/model/circuit/Circuit.h"
+#include "quor/model/circuit/ipmoduleLibrary.h"
 #include "quor/model/testing/FakeCanvasHost.h"
 #include "quor/model/testing/escapedText.h"
 
@@ -60,32 +60,6 @@ class DumpSink : public platform::MessageSink {
  private:
   int answer_;
 };
-
-// The name of the file's first block, its words joined by one blank, as the library dialog lists
-// it.
-std::string firstBlockName(const std::string& path) {
-  platform::LineReader reader(path, 255);
-  platform::TextLine line;
-  auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
-  while (reader.next(line)) {
-    std::vector<std::string> words;
-    std::string word;
-    for (char c : line.text) {
-      if (isBlank(c)) {
-        if (!word.empty()) words.push_back(word);
-        word.clear();
-      } else {
-        word += c;
-      }
-    }
-    if (!word.empty()) words.push_back(word);
-    if (words.empty() || (words[0] != "MACRO:" && words[0] != "IPMODULE:")) continue;
-    std::string name;
-    for (std::size_t i = 1; i < words.size(); ++i) name += (i > 1 ? " " : "") + words[i];
-    return name;
-  }
-  return {};
-}
 
 void print(const char* format, const std::string& text) { std::printf(format, text.c_str()); }
 
@@ -207,7 +181,7 @@ int main(int argc, char** argv) {
 
   const fs::path path(file);
   const std::string library = fs::absolute(path).parent_path().filename().string();
-  const std::string entry = "(" + path.stem().string() + ") " + firstBlockName(file);
+  const std::string entry = quor::ipmoduleEntryOfFile(file);
   std::printf("file %s\nlibrary %s\nentry %s\n", file.c_str(), library.c_str(), entry.c_str());
 
   Circuit circuit(canvas);

@@ -1,10 +1,11 @@
 #include "sievra/app/CIPmoduleListDlg.h"
 
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include "sievra/app/fixedPitchFont.h"
 
 namespace sievra {
 namespace {
@@ -28,7 +29,7 @@ CIPmoduleListDlg::CIPmoduleListDlg(QWidget* parent) : QDialog(parent) {
   table_->setLineWrapMode(QPlainTextEdit::NoWrap);
   table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   // The columns are tabs: they line up only in a fixed-pitch face with tabs of eight characters.
-  QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  QFont fixed = fixedPitchFont();
   table_->setFont(fixed);
   QFontMetricsF metrics(fixed);
   table_->setTabStopDistance(TabColumns * metrics.horizontalAdvance(QLatin1Char(' ')));

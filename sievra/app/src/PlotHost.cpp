@@ -3,8 +3,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "sievra/chart/responsePlot.h"
-
 namespace sievra {
 
 PlotHost::PlotHost(QWidget* parent)
@@ -19,12 +17,7 @@ PlotHost::PlotHost(QWidget* parent)
 }
 
 void PlotHost::redraw(const FilterForm& form) {
-  buffer_.fill(Qt::black);
-  {
-    QPainter painter(&buffer_);
-    CChart::DrawingPass pass(chart_, painter);
-    drawResponsePlot(chart_, form, false);
-  }
+  plotter_.redraw(buffer_, chart_, form);
   update();
 }
 

@@ -1,6 +1,5 @@
 #include "sievra/app/PrintCommands.h"
 
-#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
@@ -12,6 +11,7 @@
 #include "sievra/app/CKW20View.h"
 #include "sievra/app/PlotHost.h"
 #include "sievra/app/PrintPort.h"
+#include "sievra/app/fixedPitchFont.h"
 #include "sievra/chart/responsePlot.h"
 #include "sievra/form/reportText.h"
 
@@ -183,7 +183,7 @@ bool PrintCommands::printIPmoduleList(QPrinter& printer, const std::string& tabl
     return false;
   }
   toReportUnits(painter);
-  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  QFont font = fixedPitchFont();
   font.setPixelSize(qRound(ListPointSize * UnitsPerInch / 72.0));
   painter.setFont(font);
   painter.setPen(Qt::black);

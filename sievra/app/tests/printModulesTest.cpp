@@ -17,6 +17,7 @@
 #include "sievra/app/CKW20Doc.h"
 #include "sievra/app/CKW20View.h"
 #include "sievra/app/CMainFrame.h"
+#include "sievra/app/fixedPitchFont.h"
 
 namespace sievra {
 namespace {
@@ -102,7 +103,8 @@ class PrintModulesTest : public QObject {
       QVERIFY(table->isReadOnly());
       QCOMPARE(table->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
       QCOMPARE(table->toPlainText(), EllipticTable);
-      QVERIFY(QFontInfo(table->font()).fixedPitch());
+      // The columns line up: every ASCII character advances alike.
+      QVERIFY(hasEqualAsciiAdvances(table->font()));
       QCOMPARE(table->tabStopDistance(),
                8 * QFontMetricsF(table->font()).horizontalAdvance(QLatin1Char(' ')));
       QVERIFY(dialog.closeButton()->isDefault());

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <tuple>
 
 #include "platform/messages.h"
 #include "platform/numbers.h"
@@ -353,6 +354,141 @@ QRect CChart::drawLine(const CChartPoint& from, const CChartPoint& to) {
   return lineTo(to);
 }
 
+QRect CChart::polyline(const std::vector<CChartPoint>& points, std::vector<QRect>* covered) {
+  if (points.empty()) return {};
+  // A run of lines shares one rectangle while that stays close to the lines: a few short ones,
+  // not the corner of a long L.
+  constexpr std::size_t RunLength = 8;
+  auto area = [](const QRect& r) { return static_cast<long long>(r.width()) * r.height(); };
+  long long runArea = 0;
+  const bool direct = painter_ && !printing_ && effectiveDrawMode() == DrawCopyPen;
+  std::vector<QPoint> device;
+  device.reserve(points.size());
+  QRect all;
+  QRect run;
+  std::size_t inRun = 0;
+  moveTo(points.front());
+  device.push_back(position_);
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    QPoint from = position_;
+    QRect rect = direct ? (moveTo(points[i]), widenedByPen(QRect(from, position_).normalized()))
+                        : lineTo(points[i]);
+    if (position_ == from) continue;  // a single line of no length draws nothing either
+    if (direct) device.push_back(position_);
+    all |= rect;
+    if (!covered) continue;
+    if (inRun > 0 && area(run | rect) > 2 * (runArea + area(rect)) + 64) {
+      covered->push_back(run);
+      run = QRect();
+      runArea = 0;
+      inRun = 0;
+    }
+    run |= rect;
+    runArea += area(rect);
+    if (++inRun == RunLength) {
+      covered->push_back(run);
+      run = QRect();
+      runArea = 0;
+      inRun = 0;
+    }
+  }
+  if (covered && inRun > 0) covered->push_back(run);
+  if (direct && device.size() > 1) {
+    applyState();
+    if (logPen_.style != PenSolid || !stampLines(device)) {
+      if (logPen_.width > 1 && logPen_.style == PenSolid) {
+        painter_->drawPolyline(device.data(), static_cast<int>(device.size()));
+      } else {
+        // Thin lines are drawn one by one: in one batch, or as a polyline, the rasteriser mends
+        // the pixels where two lines meet, and each would light a few that its lines do not. A
+        // pattern starts afresh with every line.
+        for (std::size_t i = 1; i < device.size(); ++i)
+          painter_->drawLine(device[i - 1], device[i]);
+      }
+    }
+  }
+  return all;
+}
+
+namespace {
+constexpr std::size_t MaxPreparedTexts = 256;
+// Stamps for lines up to this long in each direction, and no more of them than this: a curve's
+// lines come in a few hundred shapes, and the store stays within a few megabytes whatever the
+// user drags.
+constexpr int MaxStampLength = 256;
+constexpr std::size_t MaxStamps = 2048;
+}  // namespace
+
+// A line between two whole device points lights the same pixels wherever it lies, thin or wide
+// and round: its shape, rasterised once for each direction and length, is laid down again for
+// every line of that direction and length. That is what drawing each line on its own gives, at
+// a fraction of its cost.
+const std::vector<QPoint>& CChart::lineStamp(QPoint delta) const {
+  auto key = std::make_tuple(delta.x(), delta.y(), logPen_.width);
+  auto found = lineStamps_.find(key);
+  if (found != lineStamps_.end()) return found->second;
+  if (lineStamps_.size() >= MaxStamps) lineStamps_.clear();
+  const int margin = logPen_.width + 2;
+  QPoint origin(margin + std::max(0, -delta.x()), margin + std::max(0, -delta.y()));
+  QImage shape(std::abs(delta.x()) + 2 * margin + 1, std::abs(delta.y()) + 2 * margin + 1,
+               QImage::Format_RGB32);
+  shape.fill(Qt::black);
+  {
+    QPainter painter(&shape);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    QPen pen = pen_;
+    pen.setColor(Qt::white);
+    painter.setPen(pen);
+    painter.drawLine(origin, origin + delta);
+  }
+  std::vector<QPoint> pixels;
+  for (int y = 0; y < shape.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(shape.constScanLine(y));
+    for (int x = 0; x < shape.width(); ++x)
+      if ((line[x] & 0xFFFFFF) != 0) pixels.emplace_back(x - origin.x(), y - origin.y());
+  }
+  return lineStamps_.emplace(key, std::move(pixels)).first->second;
+}
+
+bool CChart::stampLines(const std::vector<QPoint>& device) {
+  QPaintDevice* target = painter_->device();
+  if (!target || target->devType() != QInternal::Image ||
+      painter_->transform().type() != QTransform::TxNone ||
+      painter_->compositionMode() != QPainter::CompositionMode_SourceOver)
+    return false;
+  QImage& image = *static_cast<QImage*>(target);
+  if (image.format() != QImage::Format_RGB32) return false;
+  QRect bounds = image.rect();
+  if (painter_->hasClipping()) {
+    QRegion clip = painter_->clipRegion();
+    if (clip.rectCount() != 1) return false;
+    bounds &= clip.boundingRect();
+  }
+  // A line that reaches the edge is clipped by the rasteriser, which may move its pixels: it is
+  // drawn as such.
+  const QRect inner = bounds.adjusted(logPen_.width + 2, logPen_.width + 2, -(logPen_.width + 2),
+                                      -(logPen_.width + 2));
+  const QRgb ink = penColor().rgb();
+  uchar* bits = image.bits();
+  const qsizetype stride = image.bytesPerLine();
+  for (std::size_t i = 1; i < device.size(); ++i) {
+    const QPoint from = device[i - 1];
+    const QPoint to = device[i];
+    // Long lines are few (the template's) and would only fill the store.
+    const QPoint delta = to - from;
+    if (!inner.contains(from) || !inner.contains(to) || std::abs(delta.x()) > MaxStampLength ||
+        std::abs(delta.y()) > MaxStampLength) {
+      painter_->drawLine(from, to);
+      continue;
+    }
+    for (const QPoint& offset : lineStamp(delta)) {
+      QPoint p = from + offset;
+      reinterpret_cast<QRgb*>(bits + p.y() * stride)[p.x()] = ink;
+    }
+  }
+  return true;
+}
+
 QRect CChart::drawRectangle(CChartRange& range, int mode) {
   QPoint a = mapToDevice(range.start);
   QPoint b = mapToDevice(range.end);
@@ -397,13 +533,29 @@ CChartRange CChart::drawFontText(const CChartPoint& at, const QString& text, int
     textFont_ = makeFont(textFont);
     textFontMade_ = true;
     ++fontCreations_;
+    preparedTexts_.clear();
   }
+  // Laying a text out is most of what drawing it costs, and the plot's labels come back with
+  // every redraw: each is laid out once for the font.
+  if (preparedTexts_.size() >= MaxPreparedTexts) preparedTexts_.clear();
+  auto [prepared, added] = preparedTexts_.try_emplace(text);
   QFontMetrics metrics(textFont_);
+  if (added) {
+    prepared->second.advance = metrics.horizontalAdvance(text);
+    prepared->second.text.setText(text);
+    prepared->second.text.setTextFormat(Qt::PlainText);
+    prepared->second.text.prepare(QTransform(), textFont_);
+  }
   QPoint p = mapToDevice(at);
-  QRect rect(p.x(), p.y() - metrics.height() / 2, metrics.horizontalAdvance(text),
-             metrics.height());
+  QRect rect(p.x(), p.y() - metrics.height() / 2, prepared->second.advance, metrics.height());
   if (painter_ && mode == BitmapText) {
     if (!rect.isEmpty()) layBitmapText(rect, text, transparent);
+  } else if (painter_ && transparent && !printing_) {
+    applyState();
+    painter_->setFont(textFont_);
+    painter_->setPen(penColor());
+    painter_->drawStaticText(rect.topLeft(), prepared->second.text);
+    stateDirty_ = true;
   } else if (painter_) {
     applyState();
     painter_->setFont(textFont_);

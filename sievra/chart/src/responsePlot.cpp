@@ -20,8 +20,10 @@ constexpr int WideChart = 1025;
 struct Labels {
   CChart& chart;
   double size;
+  std::vector<QRect>* covered = nullptr;
   void at(double x, double y, const std::string& text) {
-    chart.drawText(CChartPoint(x, y), text, FontText, size, true);
+    CChartRange range = chart.drawText(CChartPoint(x, y), text, FontText, size, true);
+    if (covered) covered->push_back(range.device);
   }
 };
 
@@ -101,51 +103,41 @@ void drawGrid(CChart& chart, const PlotArea& a, bool printing) {
   }
 }
 
-void polyline(CChart& chart, std::initializer_list<CChartPoint> points) {
-  bool first = true;
-  for (const CChartPoint& p : points) {
-    if (first)
-      chart.moveTo(p);
-    else
-      chart.lineTo(p);
-    first = false;
-  }
-}
-
 void drawTemplate(CChart& chart, const PlotArea& a, int filterType, const PlotMarkers& m,
-                  int penWidth) {
+                  int penWidth, std::vector<QRect>* covered) {
   using P = CChartPoint;
+  auto polyline = [&](std::vector<CChartPoint> points) { chart.polyline(points, covered); };
   const double sl = m.stopLow, cl = m.cornerLow, sh = m.stopHigh, ch = m.cornerHigh;
   const double g = m.gain, r = m.ripple, at = m.attenuation;
   chart.selectPen(PenSolid, penWidth, Red);
   switch (filterType) {
     case design::LowPass:
-      polyline(chart, {P(a.left + 0.2, g), P(sl, g), P(sl, at), P(a.right, at)});
+      polyline({P(a.left + 0.2, g), P(sl, g), P(sl, at), P(a.right, at)});
       break;
     case design::HighPass:
-      polyline(chart, {P(a.right, g), P(sh, g), P(sh, at), P(a.left, at)});
+      polyline({P(a.right, g), P(sh, g), P(sh, at), P(a.left, at)});
       break;
     case design::BandPass:
-      polyline(chart, {P(a.right, at), P(sh, at), P(sh, g), P(sl, g), P(sl, at), P(a.left, at)});
+      polyline({P(a.right, at), P(sh, at), P(sh, g), P(sl, g), P(sl, at), P(a.left, at)});
       break;
     case design::BandStop:
-      polyline(chart, {P(a.left, g), P(sl, g), P(sl, at), P(sh, at), P(sh, g), P(a.right, g)});
+      polyline({P(a.left, g), P(sl, g), P(sl, at), P(sh, at), P(sh, g), P(a.right, g)});
       break;
   }
   chart.selectPen(PenSolid, penWidth, Cyan);
   switch (filterType) {
     case design::LowPass:
-      polyline(chart, {P(a.left + 0.2, r), P(cl, r), P(cl, a.bottom)});
+      polyline({P(a.left + 0.2, r), P(cl, r), P(cl, a.bottom)});
       break;
     case design::HighPass:
-      polyline(chart, {P(a.right, r), P(ch, r), P(ch, a.bottom)});
+      polyline({P(a.right, r), P(ch, r), P(ch, a.bottom)});
       break;
     case design::BandPass:
-      polyline(chart, {P(ch, a.bottom), P(ch, r), P(cl, r), P(cl, a.bottom)});
+      polyline({P(ch, a.bottom), P(ch, r), P(cl, r), P(cl, a.bottom)});
       break;
     case design::BandStop:
-      polyline(chart, {P(a.left, r), P(cl, r), P(cl, a.bottom)});
-      polyline(chart, {P(a.right, r), P(ch, r), P(ch, a.bottom)});
+      polyline({P(a.left, r), P(cl, r), P(cl, a.bottom)});
+      polyline({P(a.right, r), P(ch, r), P(ch, a.bottom)});
       break;
   }
 }
@@ -160,24 +152,26 @@ std::size_t pointsOnPlot(const design::ResponseArrays& r) {
 }  // namespace
 
 void drawAmplitudeCurve(CChart& chart, const PlotArea& a, const design::ResponseArrays& r,
-                        bool scaleDb) {
+                        bool scaleDb, std::vector<QRect>* covered) {
   std::size_t count = pointsOnPlot(r);
+  std::vector<CChartPoint> points;
+  points.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
     double x = a.left + 0.25 * static_cast<double>(i);
     if (x > a.right) break;
     double y = scaleDb ? levelDbY(a, r.amplitudeDb[i]) : levelVoltsY(a, r.amplitude[i]);
-    CChartPoint p(x, clampY(a, y));
-    if (i == 0)
-      chart.moveTo(p);
-    else
-      chart.lineTo(p);
+    points.emplace_back(x, clampY(a, y));
   }
+  chart.polyline(points, covered);
 }
 
-void drawPhaseCurve(CChart& chart, const PlotArea& a, const design::ResponseArrays& r) {
+void drawPhaseCurve(CChart& chart, const PlotArea& a, const design::ResponseArrays& r,
+                    std::vector<QRect>* covered) {
   double h = rowHeight(a);
   double previousY = 180.0;
   std::size_t count = pointsOnPlot(r);
+  std::vector<CChartPoint> points;
+  points.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
     double x = a.left + 0.25 * static_cast<double>(i);
     if (x > a.right) break;
@@ -187,67 +181,118 @@ void drawPhaseCurve(CChart& chart, const PlotArea& a, const design::ResponseArra
     if (p < -180.0) p += 360.0;
     // Measured from the chart's top, not the plot's.
     double y = clampY(a, (p / 44.0 + 5.3) * h);
-    CChartPoint point(x, y);
-    bool jump = std::fabs(std::trunc(y) - std::trunc(previousY)) > 20.0;
-    if (i == 0 || jump)
-      chart.moveTo(point);
-    else
-      chart.lineTo(point);
+    // A wrap starts a new line.
+    if (i > 0 && std::fabs(std::trunc(y) - std::trunc(previousY)) > 20.0) {
+      chart.polyline(points, covered);
+      points.clear();
+    }
+    points.emplace_back(x, y);
     previousY = y;
   }
+  chart.polyline(points, covered);
 }
 
-void drawGroupDelayCurve(CChart& chart, const PlotArea& a, const design::ResponseArrays& r) {
+void drawGroupDelayCurve(CChart& chart, const PlotArea& a, const design::ResponseArrays& r,
+                         std::vector<QRect>* covered) {
   double h = rowHeight(a);
   bool flat = !(r.minGroupDelay != 0.0) || std::isnan(r.minGroupDelay);
   std::size_t count = pointsOnPlot(r);
+  std::vector<CChartPoint> points;
+  points.reserve(count);
   for (std::size_t k = 1; k < count; ++k) {
     double x = a.left + 0.5 + 0.25 * static_cast<double>(k - 1);
     if (!(x < a.right)) break;
     double y = flat ? a.bottom : a.bottom - 10.0 * h * (r.groupDelay[k] / r.minGroupDelay);
-    CChartPoint point(x, clampY(a, y));
-    if (k == 1)
-      chart.moveTo(point);
-    else
-      chart.lineTo(point);
+    points.emplace_back(x, clampY(a, y));
   }
+  chart.polyline(points, covered);
 }
 
-void drawResponsePlot(CChart& chart, const FilterForm& form, bool printing) {
-  const PlotArea& a = form.plotArea();
-  const design::ResponseArrays& response = form.result().response;
-  const PlotOptions& options = form.options();
-  const bool valid = form.designValid();
+namespace {
 
+enum class SideAxis { None, PhaseDegrees, PhaseRadians, Delay };
+
+SideAxis sideAxis(const FilterForm& form) {
+  const PlotOptions& options = form.options();
+  if (options.phaseDegrees) return SideAxis::PhaseDegrees;
+  if (options.phaseRadians) return SideAxis::PhaseRadians;
+  if (options.groupDelay && form.designValid()) return SideAxis::Delay;
+  return SideAxis::None;
+}
+
+double labelSize(bool printing) { return printing ? PrintTextFactor : 0.0; }
+
+// The axes and their labels, the delay's labels only when asked.
+void drawAxes(CChart& chart, const FilterForm& form, bool printing, bool delayLabels) {
+  const PlotArea& a = form.plotArea();
   chart.selectPen(PenSolid, 1, White);
   chart.drawLine(CChartPoint(a.right, a.bottom), CChartPoint(a.left - 1.0, a.bottom));
   chart.drawLine(CChartPoint(a.left, a.top), CChartPoint(a.left, a.bottom + 2.0));
 
-  Labels labels{chart, printing ? PrintTextFactor : 0.0};
+  Labels labels{chart, labelSize(printing)};
   if (std::optional<int> topDecade = form.axisTopDecade()) drawFrequencyAxis(labels, a, *topDecade);
   drawAmplitudeAxis(labels, a, form.amplitudeScaleDb());
-  if (options.phaseDegrees || options.phaseRadians)
-    drawPhaseAxis(labels, a, options.phaseDegrees);
-  else if (options.groupDelay && valid)
-    drawDelayAxis(labels, a, response.minGroupDelay);
+  SideAxis side = sideAxis(form);
+  if (side == SideAxis::PhaseDegrees || side == SideAxis::PhaseRadians)
+    drawPhaseAxis(labels, a, side == SideAxis::PhaseDegrees);
+  else if (side == SideAxis::Delay && delayLabels)
+    drawDelayAxis(labels, a, form.result().response.minGroupDelay);
+}
 
-  if (!valid) return;
-
-  drawGrid(chart, a, printing);
+// The template and the chosen curves of a valid design.
+void drawCurves(CChart& chart, const FilterForm& form, bool printing, std::vector<QRect>* covered) {
+  const PlotArea& a = form.plotArea();
+  const design::ResponseArrays& response = form.result().response;
+  const PlotOptions& options = form.options();
   int penWidth = printing || chart.size().width() >= WideChart ? 2 : 1;
-  drawTemplate(chart, a, form.filterType(), form.markers(), penWidth);
+  drawTemplate(chart, a, form.filterType(), form.markers(), penWidth, covered);
   if (options.amplitudeDb || options.amplitudeVolts) {
     chart.selectPen(PenSolid, penWidth, Green);
-    drawAmplitudeCurve(chart, a, response, form.amplitudeScaleDb());
+    drawAmplitudeCurve(chart, a, response, form.amplitudeScaleDb(), covered);
   }
   if (options.phaseDegrees || options.phaseRadians) {
     chart.selectPen(PenSolid, penWidth, Yellow);
-    drawPhaseCurve(chart, a, response);
+    drawPhaseCurve(chart, a, response, covered);
   }
   if (options.groupDelay) {
     chart.selectPen(PenSolid, penWidth, Blue);
-    drawGroupDelayCurve(chart, a, response);
+    drawGroupDelayCurve(chart, a, response, covered);
   }
+}
+
+}  // namespace
+
+void drawResponsePlot(CChart& chart, const FilterForm& form, bool printing) {
+  drawAxes(chart, form, printing, true);
+  if (!form.designValid()) return;
+  drawGrid(chart, form.plotArea(), printing);
+  drawCurves(chart, form, printing, nullptr);
+}
+
+PlotLayerKey plotLayerKey(const CChart& chart, const FilterForm& form) {
+  const PlotArea& a = form.plotArea();
+  return PlotLayerKey{chart.size(),
+                      chart.zoom(),
+                      chart.font(),
+                      form.axisTopDecade(),
+                      form.amplitudeScaleDb(),
+                      static_cast<int>(sideAxis(form)),
+                      form.designValid(),
+                      {a.left, a.top, a.right, a.bottom}};
+}
+
+void drawPlotLayer(CChart& chart, const FilterForm& form) {
+  drawAxes(chart, form, false, false);
+  if (form.designValid()) drawGrid(chart, form.plotArea(), false);
+}
+
+void drawPlotFrame(CChart& chart, const FilterForm& form, std::vector<QRect>& covered) {
+  if (sideAxis(form) == SideAxis::Delay) {
+    chart.selectPen(PenSolid, 1, White);
+    Labels labels{chart, labelSize(false), &covered};
+    drawDelayAxis(labels, form.plotArea(), form.result().response.minGroupDelay);
+  }
+  if (form.designValid()) drawCurves(chart, form, false, &covered);
 }
 
 }  // namespace sievra

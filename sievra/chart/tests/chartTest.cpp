@@ -2,7 +2,10 @@
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <functional>
+#include <random>
+#include <vector>
 
 #include "sievra/chart/CChart.h"
 
@@ -110,6 +113,57 @@ TEST(CChart, ALineLeavesOutItsLastPixel) {
   EXPECT_EQ(image.pixel(10, 20), 0xFFFFFFFFu);
   EXPECT_EQ(image.pixel(29, 20), 0xFFFFFFFFu);
   EXPECT_EQ(image.pixel(30, 20), 0xFF000000u);
+}
+
+// A polyline lights exactly the pixels of its lines drawn one by one, thin or wide, in copy mode
+// and in exclusive-or, with lines of every direction and length, lines of no length, and lines
+// reaching past the edge; the rectangles it reports hold every pixel.
+TEST(CChart, APolylineLightsThePixelsOfItsLines) {
+  const QSize size(500, 400);
+  std::mt19937 random(7);
+  std::vector<CChartPoint> points;
+  int x = 250, y = 200;
+  for (int i = 0; i < 3000; ++i) {
+    x = std::clamp(x + static_cast<int>(random() % 61) - 30, -6, size.width() + 6);
+    y = std::clamp(y + static_cast<int>(random() % 121) - 60, -6, size.height() + 6);
+    points.emplace_back(x / 5.0, y / 4.0);  // world units: one device pixel each
+    if (i % 50 == 0) points.push_back(points.back());
+  }
+  for (int mode : {DrawCopyPen, DrawXorPen}) {
+    for (int width : {1, 2}) {
+      SCOPED_TRACE(width);
+      CChart one(size), joined(size);
+      QImage lines = blankImage(size, 0xFF102030), polyline = lines.copy();
+      std::vector<QRect> covered;
+      {
+        QPainter painter(&lines);
+        CChart::DrawingPass pass(one, painter);
+        one.setDrawMode(mode);
+        one.selectPen(PenSolid, width, Green);
+        one.moveTo(points[0]);
+        for (std::size_t i = 1; i < points.size(); ++i) one.lineTo(points[i]);
+      }
+      {
+        QPainter painter(&polyline);
+        CChart::DrawingPass pass(joined, painter);
+        joined.setDrawMode(mode);
+        joined.selectPen(PenSolid, width, Green);
+        joined.polyline(points, &covered);
+      }
+      int differing = 0, uncovered = 0;
+      for (int py = 0; py < size.height(); ++py)
+        for (int px = 0; px < size.width(); ++px) {
+          differing += lines.pixel(px, py) != polyline.pixel(px, py);
+          if (polyline.pixel(px, py) != 0xFF102030u &&
+              std::none_of(covered.begin(), covered.end(), [&](const QRect& r) {
+                return r.adjusted(-1, -1, 1, 1).contains(px, py);
+              }))
+            ++uncovered;
+        }
+      EXPECT_EQ(differing, 0) << mode;
+      EXPECT_EQ(uncovered, 0) << mode;
+    }
+  }
 }
 
 TEST(CChart, ExclusiveOrTwiceRestoresThePicture) {

@@ -80,9 +80,13 @@ class CheckCollector {
  public:
   explicit CheckCollector(ParameterCheck& check) : check_(check) {}
 
-  // NaN fails: it is what an unreadable text turns into.
+  // NaN fails: it is what an unreadable text turns into. Typed values are read in single
+  // precision, so a limit typed as it stands ("0.01") may arrive a float step outside the double
+  // limit; the limit's own single-precision value counts as inside too.
   void range(double value, double low, double high, ParameterField field) {
-    if (!(value >= low && value <= high)) fail(CheckStatus::OutOfRange, {field});
+    double lowest = std::min(low, static_cast<double>(static_cast<float>(low)));
+    double highest = std::max(high, static_cast<double>(static_cast<float>(high)));
+    if (!(value >= lowest && value <= highest)) fail(CheckStatus::OutOfRange, {field});
   }
 
   bool pair(bool holds, ParameterField first, ParameterField second) {

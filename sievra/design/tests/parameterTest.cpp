@@ -44,19 +44,22 @@ TEST(CheckParameters, DefaultsOfEveryTypePass) {
   }
 }
 
-TEST(CheckParameters, RangeLimitsAreInclusiveAndTestedOnTheSinglePrecisionValue) {
+// Every limit a field's label shows is accepted when typed as it stands, although the text is
+// read in single precision (0.01 arrives as 0.0099999998); a text just outside is refused.
+TEST(CheckParameters, AdvertisedLimitsTypedAsTheyStandAreInRange) {
   struct Case {
     const char* text;
     F field;
     bool inRange;
   };
   for (const Case& c :
-       {Case{"10.0", F::Ripple, false}, Case{"9.99", F::Ripple, true},
-        Case{"0.01", F::Ripple, false}, Case{"0.011", F::Ripple, true}, Case{"0", F::Ripple, false},
-        Case{"0.007", F::CornerLow, true}, Case{"1000", F::StopHigh, true},
-        Case{"0.0069", F::CornerLow, false}, Case{"1000.1", F::StopHigh, false},
-        Case{"-10", F::Gain, true}, Case{"10.01", F::Gain, false}, Case{"80", F::Attenuation, true},
-        Case{"4.99", F::Attenuation, false}, Case{"abc", F::Gain, false}}) {
+       {Case{"0.01", F::Ripple, true}, Case{"0.0099", F::Ripple, false},
+        Case{"9.99", F::Ripple, true}, Case{"9.991", F::Ripple, false}, Case{"0", F::Ripple, false},
+        Case{"0.007", F::CornerLow, true}, Case{"0.0069", F::CornerLow, false},
+        Case{"1000", F::StopHigh, true}, Case{"1000.1", F::StopHigh, false},
+        Case{"-10", F::Gain, true}, Case{"10", F::Gain, true}, Case{"10.01", F::Gain, false},
+        Case{"5.0", F::Attenuation, true}, Case{"4.99", F::Attenuation, false},
+        Case{"80", F::Attenuation, true}, Case{"abc", F::Gain, false}}) {
     FilterRequirements r = defaultRequirements(BandPass);
     double value = parseParameter(c.text);
     switch (c.field) {

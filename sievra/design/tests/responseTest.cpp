@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 
 #include "sievra/design/designPipeline.h"
 #include "sievra/design/responseArrays.h"
@@ -116,6 +117,53 @@ TEST(Response, PhaseStepOfNinetyDegreesRepeatsThePreviousDelay) {
   EXPECT_LT(a.groupDelay[100], 0.0);
   EXPECT_EQ(a.groupDelay[101], a.groupDelay[100]);
   EXPECT_NE(a.groupDelay[102], a.groupDelay[101]);
+}
+
+// The phase is the sum of every section's principal phases, counted without an atan2 per section:
+// random sections with zeros, negative and signed-zero coefficients, against that sum taken
+// plainly. A turn counted wrong shows as 360 degrees.
+TEST(Response, PhaseIsTheSumOfTheSectionsPrincipalPhases) {
+  std::mt19937 random(11);
+  auto coefficient = [&random]() {
+    switch (random() % 6) {
+      case 0:
+        return 0.0;
+      case 1:
+        return -0.0;
+      case 2:
+        return 1.0;
+      case 3:
+        return -1.0;
+      default:
+        return (static_cast<double>(random() % 2001) - 1000.0) * 17.0;
+    }
+  };
+  ResponseArrays a = allocResponseArrays(1, PlotArea{});
+  for (int trial = 0; trial < 300; ++trial) {
+    FilterDesign d;
+    d.gainConstant = 1.0;
+    std::size_t sections = 1 + random() % 8;
+    for (std::size_t k = 0; k < sections; ++k) {
+      d.numeratorSections.push_back({coefficient(), coefficient(), coefficient() * 100.0});
+      d.denominatorSections.push_back({coefficient(), coefficient(), coefficient() * 100.0});
+    }
+    evalResponse(a, d, 0.0);
+    for (std::size_t i = 0; i < a.omega.size(); ++i) {
+      double w = a.omega[i];
+      double sum = 0.0;
+      for (std::size_t k = 0; k < sections; ++k) {
+        for (int side : {1, -1}) {
+          const SectionCoefficients& c =
+              side > 0 ? d.numeratorSections[k] : d.denominatorSections[k];
+          double re = c.c2 - c.c0 * (w * w);
+          double im = c.c1 * w;
+          if (std::sqrt(re * re + im * im) > 0.0) sum += side * std::atan2(im, re);
+        }
+      }
+      ASSERT_NEAR(a.phase[i], sum * 57.295779513082195, 1e-9)
+          << "trial " << trial << " point " << i;
+    }
+  }
 }
 
 TEST(Response, FailedChecksLeaveTheGridAndZeros) {

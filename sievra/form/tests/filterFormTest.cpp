@@ -67,7 +67,14 @@ struct ValidationCase {
 TEST(FilterForm, ValidationMarksTheFailedEditsInTheFormsArrangement) {
   const ValidationCase cases[] = {
       {"ripple 10.0", LowPass, {{{RippleEdit, "10.0"}}}, {RippleEdit}, OutOfRange},
-      {"ripple 0.01 reads below 0.01", LowPass, {{{RippleEdit, "0.01"}}}, {RippleEdit}, OutOfRange},
+      {"ripple 0.0099", LowPass, {{{RippleEdit, "0.0099"}}}, {RippleEdit}, OutOfRange},
+      // The labels' own limits, although read a float step away from them.
+      {"ripple 0.01", LowPass, {{{RippleEdit, "0.01"}}}, {}, nullptr},
+      {"LP corner 0.007",
+       LowPass,
+       {{{CornerLowEdit, "0.007"}, {StopLowEdit, "0.014"}}},
+       {},
+       nullptr},
       {"ripple abc", LowPass, {{{RippleEdit, "abc"}}}, {RippleEdit}, OutOfRange},
       {"ripple 9.99", LowPass, {{{RippleEdit, "9.99"}}}, {}, nullptr},
       {"ripple 0.011", LowPass, {{{RippleEdit, "0.011"}}}, {}, nullptr},

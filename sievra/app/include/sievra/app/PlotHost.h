@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "sievra/chart/CChart.h"
+#include "sievra/chart/ResponsePlotter.h"
 #include "sievra/form/FilterForm.h"
 
 namespace sievra {
@@ -22,7 +23,7 @@ class PlotHost : public QWidget {
 
   CChart& chart() { return chart_; }
   const QImage& backBuffer() const { return buffer_; }
-  // Fills the buffer black and draws the form's plot into it.
+  // Draws the form's plot into the buffer.
   void redraw(const FilterForm& form);
 
  signals:
@@ -35,6 +36,7 @@ class PlotHost : public QWidget {
  private:
   QImage buffer_;
   CChart chart_;
+  ResponsePlotter plotter_;
 };
 
 }  // namespace sievra

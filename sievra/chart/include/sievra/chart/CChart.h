@@ -15,9 +15,14 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QStaticText>
+#include <QString>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
+#include <tuple>
+#include <unordered_map>
 #include <vector>
 
 class QPainter;
@@ -153,6 +158,13 @@ class CChart {
   QPoint moveTo(const CChartPoint& point);
   QRect lineTo(const CChartPoint& point);
   QRect drawLine(const CChartPoint& from, const CChartPoint& to);
+  // The same pixels as moveTo the first point and lineTo each next one. On the screen in copy
+  // mode without the chart's work per line: solid lines on an image from stamps of their shapes,
+  // else wide solid pens as one polyline (joined, a cap at each end only) and the rest line by
+  // line; paper and the other drawing modes get the chart's single lines. When `covered` is
+  // given, it receives device rectangles that hold every pixel drawn (to within a pixel), one for
+  // each run of a few lines.
+  QRect polyline(const std::vector<CChartPoint>& points, std::vector<QRect>* covered = nullptr);
   // mode 1 computes only, 2 outlines with the pen, 3 fills with the brush, 4 both.
   QRect drawRectangle(CChartRange& range, int mode);
   // FontText and BitmapText: the selected face at sizeFactor times the default height times the
@@ -206,6 +218,10 @@ class CChart {
                            bool transparent);
   void layBitmapText(const QRect& rect, const QString& text, bool transparent);
   CChartRange drawStrokeText(const CChartPoint& at, const std::string& text, double sizeFactor);
+  // Solid lines through the device points laid straight onto a plain image; false where the
+  // painter is not on one.
+  bool stampLines(const std::vector<QPoint>& device);
+  const std::vector<QPoint>& lineStamp(QPoint delta) const;
 
   QSize extents_;
   double aspect_ = 1.0;  // height / width of the host
@@ -230,6 +246,12 @@ class CChart {
   LogFont textLogFont_;
   QFont textFont_;
   bool textFontMade_ = false;
+  struct PreparedText {
+    int advance = 0;
+    QStaticText text;
+  };
+  // Texts laid out in textFont_.
+  std::unordered_map<QString, PreparedText> preparedTexts_;
   int penCreations_ = 0;
   int brushCreations_ = 0;
   int fontCreations_ = 0;
@@ -243,6 +265,8 @@ class CChart {
   QPainter* painter_ = nullptr;
   bool stateDirty_ = true;
   std::vector<ChartText>* textLog_ = nullptr;
+  // The pixels of a line from (0, 0), by its end and the pen's width.
+  mutable std::map<std::tuple<int, int, int>, std::vector<QPoint>> lineStamps_;
   std::function<bool()> hostMaximised_;
   std::function<void()> invalidateHost_;
 };

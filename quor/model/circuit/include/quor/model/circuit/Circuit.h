@@ -133,6 +133,24 @@ class Circuit : public PlacedObject {
   int getResultCount() const { return valueTextCount_; }
   std::string getResultText(int k) const;
   std::int32_t getResultValue(int k) const;
+  int getResultLineCount() const { return resultLineCount_; }
+  std::string getResultLine(int k) const;
+
+  // --- calculation ---
+
+  // Runs every calculation line (PFUNCTION:) in file order: a MACRO: module through the macro
+  // library, an IPMODULE: module through its equations as C text in the interpreter. Stores the
+  // codes of each line's cell, the realised-value texts, range texts, result lines and adjusted
+  // flags; problems are shown in boxes. Returns "" or, for an IPMODULE: module with showCodes,
+  // "%3d %3d %3d %3d %3d - " per line. The caller makes the start directory current.
+  std::string doFunctions(bool showCodes);
+  // Works out the limits of the first n parameters from their limit and range texts and the
+  // clock, rewrites the range text of one whose limits derive from the clock or are computed,
+  // holds values[k] within its limits (limited value k, adjusted flag k) and returns the number
+  // of CALC limit words.
+  int applyParameterLimits(int n, std::span<const double> values);
+  // Value k as it goes into a calculation after applyParameterLimits.
+  double getLimitedValue(int k) const;
 
   // --- used cells, codes and clocks ---
 
@@ -197,8 +215,15 @@ class Circuit : public PlacedObject {
  private:
   friend class IPmoduleReader;
 
+  struct CalculationLine;
+
   platform::MessageOwner owner() const;
   void info(const std::string& text) const;
+  // The clock of the first used cell, in Hz.
+  double clockHz() const;
+  void runMacroLine(const CalculationLine& line, std::span<const double> values);
+  std::string runEquationLine(const CalculationLine& line, std::span<const double> values,
+                              bool showCodes);
   // The top-left used cell: the smallest row, among those the smallest column.
   UsedCell topLeftCell() const;
   DevicePoint devicePosition() const;

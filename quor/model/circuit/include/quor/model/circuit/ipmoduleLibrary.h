@@ -18,6 +18,10 @@ std::string ipmoduleFileBase(std::string_view libraryEntry);
 // The IPmodule name of the entry: the text after its first ") " ("" when there is none).
 std::string ipmoduleEntryName(std::string_view libraryEntry);
 
+// The library entry of an IPmodule file as the library lists it: "(" + its base name + ") " + the
+// name of its first block, the words of the name joined by one blank.
+std::string ipmoduleEntryOfFile(const std::string& path);
+
 // The path of the entry's file in the library. A library folder or file missing under its exact
 // name is looked up ignoring case; when neither exists the exact path is returned.
 std::string ipmoduleFilePath(const std::string& startDirectory, std::string_view libraryName,

@@ -1,0 +1,313 @@
+#include "platform/cinterp/programRunner.h"
+
+#include <libtcc.h>
+#include <math.h>
+#include <sys/mman.h>
+
+#include <cmath>
+#include <csetjmp>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace platform::cinterp {
+namespace {
+
+namespace code = interpreterCode;
+
+// The printed text a program may leave, and the room its compiled image may take.
+constexpr std::size_t OutputCap = 1u << 20;
+constexpr std::size_t ImageCap = 256u << 20;
+
+// What the program may call, declared for it. Nothing else exists: no headers, no C library.
+constexpr const char* Prelude =
+    "double sin(double); double cos(double); double tan(double);\n"
+    "double asin(double); double acos(double); double atan(double); double atan2(double, double);\n"
+    "double sinh(double); double cosh(double); double tanh(double);\n"
+    "double exp(double); double log(double); double log10(double); double pow(double, double);\n"
+    "double sqrt(double); double fabs(double); double floor(double); double ceil(double);\n"
+    "double fmod(double, double); int abs(int); long labs(long);\n"
+    "int printf(const char *, ...); int sprintf(char *, const char *, ...);\n"
+    "int snprintf(char *, unsigned long, const char *, ...); int puts(const char *);\n"
+    "int putchar(int);\n"
+    "#define M_PI 3.14159265358979323846\n"
+    "#define M_E 2.7182818284590452354\n";
+
+// The program is the body of __q_run. __q_ret stays 1 when it left by a `return`. The line
+// directive makes diagnostics count the program's own lines, and the line feed after the text
+// keeps a final // comment from eating the closing brace.
+constexpr const char* WrapperHead =
+    "int __q_ret; double __q_run(void){ __q_ret = 1; {\n#line 1 \"program\"\n";
+constexpr const char* WrapperTail = "\n} __q_ret = 0; return 0.0; }\n";
+
+// State of the one run in progress. A failing library call leaves the program at once through
+// runExit: the generated code holds nothing that needs unwinding.
+std::string output;
+std::jmp_buf runExit;
+
+[[noreturn]] void failRun(std::uint32_t failure) {
+  std::longjmp(runExit, static_cast<int>(failure & 0x7FFFFFFF));
+}
+
+void append(const char* text, std::size_t length) {
+  if (output.size() + length > OutputCap) failRun(code::OutOfMemory);
+  output.append(text, length);
+}
+
+// A maths call with finite arguments must give a finite result: a domain or pole error ends the
+// run, so no NaN or infinity reaches capacitor codes.
+double checked(double result, double a, double b = 0.0) {
+  if (std::isfinite(a) && std::isfinite(b) && !std::isfinite(result)) failRun(code::MathError);
+  return result;
+}
+
+template <double (*F)(double)>
+double unary(double x) {
+  return checked(F(x), x);
+}
+
+template <double (*F)(double, double)>
+double binary(double x, double y) {
+  return checked(F(x, y), x, y);
+}
+
+extern "C" {
+double q_sqrt(double x) {
+  if (x < 0.0) failRun(code::NegativeSquareRoot);
+  return checked(std::sqrt(x), x);
+}
+int q_abs(int x) { return x < 0 ? static_cast<int>(0u - static_cast<unsigned>(x)) : x; }
+long q_labs(long x) { return x < 0 ? static_cast<long>(0ul - static_cast<unsigned long>(x)) : x; }
+
+int q_vprintf(const char* format, va_list args) {
+  va_list again;
+  va_copy(again, args);
+  const int length = std::vsnprintf(nullptr, 0, format, args);
+  if (length < 0) {
+    va_end(again);
+    return length;
+  }
+  if (output.size() + static_cast<std::size_t>(length) > OutputCap) {
+    va_end(again);
+    failRun(code::OutOfMemory);
+  }
+  const std::size_t at = output.size();
+  output.resize(at + static_cast<std::size_t>(length) + 1);
+  std::vsnprintf(output.data() + at, static_cast<std::size_t>(length) + 1, format, again);
+  output.resize(at + static_cast<std::size_t>(length));
+  va_end(again);
+  return length;
+}
+
+int q_printf(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const int length = q_vprintf(format, args);
+  va_end(args);
+  return length;
+}
+
+int q_sprintf(char* buffer, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const int length = std::vsprintf(buffer, format, args);
+  va_end(args);
+  return length;
+}
+
+int q_snprintf(char* buffer, unsigned long size, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const int length = std::vsnprintf(buffer, size, format, args);
+  va_end(args);
+  return length;
+}
+
+int q_puts(const char* text) {
+  append(text, std::strlen(text));
+  append("\n", 1);
+  return 1;
+}
+
+int q_putchar(int c) {
+  const char ch = static_cast<char>(c);
+  append(&ch, 1);
+  return static_cast<unsigned char>(ch);
+}
+}
+
+struct Symbol {
+  const char* name;
+  const void* address;
+};
+
+// The whitelist; memset, memcpy and memmove are what TinyCC's own code calls to initialise and
+// copy arrays and structures.
+const Symbol Symbols[] = {
+    {"sin", reinterpret_cast<const void*>(&unary<::sin>)},
+    {"cos", reinterpret_cast<const void*>(&unary<::cos>)},
+    {"tan", reinterpret_cast<const void*>(&unary<::tan>)},
+    {"asin", reinterpret_cast<const void*>(&unary<::asin>)},
+    {"acos", reinterpret_cast<const void*>(&unary<::acos>)},
+    {"atan", reinterpret_cast<const void*>(&unary<::atan>)},
+    {"atan2", reinterpret_cast<const void*>(&binary<::atan2>)},
+    {"sinh", reinterpret_cast<const void*>(&unary<::sinh>)},
+    {"cosh", reinterpret_cast<const void*>(&unary<::cosh>)},
+    {"tanh", reinterpret_cast<const void*>(&unary<::tanh>)},
+    {"exp", reinterpret_cast<const void*>(&unary<::exp>)},
+    {"log", reinterpret_cast<const void*>(&unary<::log>)},
+    {"log10", reinterpret_cast<const void*>(&unary<::log10>)},
+    {"pow", reinterpret_cast<const void*>(&binary<::pow>)},
+    {"sqrt", reinterpret_cast<const void*>(&q_sqrt)},
+    {"fabs", reinterpret_cast<const void*>(&unary<::fabs>)},
+    {"floor", reinterpret_cast<const void*>(&unary<::floor>)},
+    {"ceil", reinterpret_cast<const void*>(&unary<::ceil>)},
+    {"fmod", reinterpret_cast<const void*>(&binary<::fmod>)},
+    {"abs", reinterpret_cast<const void*>(&q_abs)},
+    {"labs", reinterpret_cast<const void*>(&q_labs)},
+    {"printf", reinterpret_cast<const void*>(&q_printf)},
+    {"sprintf", reinterpret_cast<const void*>(&q_sprintf)},
+    {"snprintf", reinterpret_cast<const void*>(&q_snprintf)},
+    {"puts", reinterpret_cast<const void*>(&q_puts)},
+    {"putchar", reinterpret_cast<const void*>(&q_putchar)},
+    {"memset", reinterpret_cast<const void*>(&std::memset)},
+    {"memcpy", reinterpret_cast<const void*>(&std::memcpy)},
+    {"memmove", reinterpret_cast<const void*>(&std::memmove)},
+};
+
+void collectMessage(void* opaque, const char* message) {
+  static_cast<std::vector<std::string>*>(opaque)->emplace_back(message);
+}
+
+std::string firstError(const std::vector<std::string>& messages) {
+  for (const std::string& message : messages) {
+    if (message.find("error:") != std::string::npos) return message;
+  }
+  return messages.empty() ? std::string() : messages.front();
+}
+
+std::uint32_t compileErrorCode(const std::string& message) {
+  if (message.find("undeclared") != std::string::npos) return code::NotDeclared;
+  if (message.find("redeclaration") != std::string::npos ||
+      message.find("redefinition") != std::string::npos) {
+    return code::AlreadyDeclared;
+  }
+  if (message.find("memory full") != std::string::npos) return code::OutOfMemory;
+  return code::SyntaxError;
+}
+
+// The compiled program's image: mapped here, not by TinyCC, whose own allocation would end the
+// worker when memory runs out.
+class Image {
+ public:
+  ~Image() {
+    if (address_ != MAP_FAILED) ::munmap(address_, size_);
+  }
+  bool map(std::size_t size) {
+    size_ = size == 0 ? 1 : size;
+    address_ = ::mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return address_ != MAP_FAILED;
+  }
+  void* address() const { return address_; }
+
+ private:
+  void* address_ = MAP_FAILED;
+  std::size_t size_ = 0;
+};
+
+class Compiler {
+ public:
+  Compiler() : state_(tcc_new()) {}
+  ~Compiler() {
+    if (state_ != nullptr) tcc_delete(state_);
+  }
+  Compiler(const Compiler&) = delete;
+  Compiler& operator=(const Compiler&) = delete;
+  TCCState* state() const { return state_; }
+
+ private:
+  TCCState* state_;
+};
+
+// Runs the program; returns the code a failing library call stopped it with, else 0.
+std::uint32_t execute(double (*run)(), double& value) {
+  if (const int jumped = setjmp(runExit); jumped != 0) {
+    return static_cast<std::uint32_t>(jumped) | 0x80000000u;
+  }
+  value = run();
+  return 0;
+}
+
+InterpreterReply failure(std::uint32_t failureCode, std::string diagnostic = {}) {
+  InterpreterReply reply;
+  reply.code = failureCode;
+  reply.diagnostic = std::move(diagnostic);
+  return reply;
+}
+
+}  // namespace
+
+const char* runtimeArchivePath() { return QUOR_TCC_RUNTIME; }
+
+InterpreterReply runProgram(std::string_view source) {
+  Compiler compiler;
+  TCCState* s = compiler.state();
+  if (s == nullptr) return failure(code::OutOfMemory);
+  std::vector<std::string> messages;
+  tcc_set_error_func(s, &messages, collectMessage);
+  tcc_set_options(s, "-nostdlib -nostdinc");
+  tcc_set_output_type(s, TCC_OUTPUT_MEMORY);
+
+  std::string text;
+  text.reserve(source.size() + 2048);
+  text.append(Prelude).append(WrapperHead).append(source).append(WrapperTail);
+  if (tcc_compile_string(s, text.c_str()) < 0) {
+    const std::string message = firstError(messages);
+    return failure(compileErrorCode(message), message);
+  }
+  if (tcc_add_file(s, runtimeArchivePath()) < 0) return failure(code::Fatal, firstError(messages));
+  for (const Symbol& symbol : Symbols) tcc_add_symbol(s, symbol.name, symbol.address);
+
+  const int size = tcc_relocate(s, nullptr);
+  if (size < 0) {
+    const std::string message = firstError(messages);
+    return failure(message.find("undefined symbol") != std::string::npos
+                       ? code::FunctionNotDefined
+                       : compileErrorCode(message),
+                   message);
+  }
+  if (static_cast<std::size_t>(size) > ImageCap) return failure(code::OutOfMemory);
+  Image image;
+  if (!image.map(static_cast<std::size_t>(size))) return failure(code::OutOfMemory);
+  if (tcc_relocate(s, image.address()) < 0) {
+    const std::string message = firstError(messages);
+    return failure(compileErrorCode(message), message);
+  }
+  auto* run = reinterpret_cast<double (*)()>(tcc_get_symbol(s, "__q_run"));
+  auto* returned = static_cast<int*>(tcc_get_symbol(s, "__q_ret"));
+  if (run == nullptr || returned == nullptr) return failure(code::Fatal);
+
+  output.clear();
+  double value = 0.0;
+  const std::uint32_t stopped = execute(run, value);
+  InterpreterReply reply;
+  if (stopped != 0) {
+    reply.code = stopped;
+  } else if (!output.empty()) {
+    reply.type = InterpreterValueType::Text;
+    reply.text = output;
+  } else if (*returned != 0) {
+    reply.type = InterpreterValueType::Double;
+    reply.doubleValue = value;
+  } else {
+    reply.code = code::NoReturnValue;
+  }
+  output.clear();
+  output.shrink_to_fit();
+  return reply;
+}
+
+}  // namespace platform::cinterp

@@ -1,0 +1,88 @@
+#include "platform/cinterp/sandbox.h"
+
+#include <fcntl.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <signal.h>
+#include <stddef.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace platform::cinterp {
+namespace {
+
+constexpr rlim_t AddressSpaceLimit = rlim_t{512} << 20;
+// System calls of the x32 interface carry this bit; they are refused as a whole.
+constexpr unsigned int X32SyscallBit = 0x40000000;
+
+void closeInheritedDescriptors() {
+  if (::close_range(3, ~0U, 0) == 0) return;
+  // Kernels before 5.9: one by one, up to the limit (which may be large).
+  const long highest = ::sysconf(_SC_OPEN_MAX);
+  for (int fd = 3; fd < (highest > 0 ? highest : 1024); ++fd) ::close(fd);
+}
+
+bool limit(int resource, rlim_t value) {
+  const rlimit r{value, value};
+  return ::setrlimit(resource, &r) == 0;
+}
+
+sock_filter statement(unsigned short code, unsigned int k) { return BPF_STMT(code, k); }
+
+sock_filter jump(unsigned short code, unsigned int k, unsigned char jt, unsigned char jf) {
+  return BPF_JUMP(code, k, jt, jf);
+}
+
+std::vector<sock_filter> filterProgram() {
+  const unsigned int allowed[] = {
+      __NR_read,       __NR_write, __NR_close,  __NR_lseek,      __NR_fstat,
+      __NR_newfstatat, __NR_mmap,  __NR_munmap, __NR_mremap,     __NR_mprotect,
+      __NR_madvise,    __NR_brk,   __NR_exit,   __NR_exit_group,
+  };
+  constexpr unsigned int WriteFlags = O_WRONLY | O_RDWR | O_CREAT | O_TRUNC;
+  std::vector<sock_filter> p;
+  p.push_back(statement(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)));
+  p.push_back(jump(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0));
+  p.push_back(statement(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS));
+  p.push_back(statement(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)));
+  p.push_back(jump(BPF_JMP | BPF_JGE | BPF_K, X32SyscallBit, 0, 1));
+  p.push_back(statement(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS));
+  for (unsigned int nr : allowed) {
+    p.push_back(jump(BPF_JMP | BPF_JEQ | BPF_K, nr, 0, 1));
+    p.push_back(statement(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+  }
+  // openat(dirfd, path, flags, mode): only for reading.
+  p.push_back(jump(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 0, 4));
+  p.push_back(statement(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])));
+  p.push_back(jump(BPF_JMP | BPF_JSET | BPF_K, WriteFlags, 1, 0));
+  p.push_back(statement(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+  p.push_back(statement(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS));
+  p.push_back(statement(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS));
+  return p;
+}
+
+}  // namespace
+
+bool enterSandbox() {
+  closeInheritedDescriptors();
+  const pid_t parent = ::getppid();
+  if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) return false;
+  // The designer may have gone before the request above took effect; the end of input would end
+  // the worker then too.
+  if (parent == 1 || ::getppid() != parent) return false;
+  if (!limit(RLIMIT_CORE, 0) || !limit(RLIMIT_AS, AddressSpaceLimit)) return false;
+  // The C library's first allocation asks the kernel for random bytes, which the filter forbids.
+  std::free(std::malloc(1));
+  if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return false;
+  std::vector<sock_filter> program = filterProgram();
+  const sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
+  return ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
+}
+
+}  // namespace platform::cinterp
