@@ -17,20 +17,21 @@ const DownloadProfile& firstModelProfile() {
   return profile;
 }
 
-// The wait cursor for the length of the download, the arrow again on every way out.
+// The wait cursor for the length of the download, the previous one again on every way out.
 class WaitCursor {
  public:
   explicit WaitCursor(CCanvas* canvas) : canvas_(canvas) {
-    if (canvas_ != nullptr) canvas_->setCursorShape(CursorShape::Wait);
+    if (canvas_ != nullptr) previous_ = canvas_->setCursorShape(CursorShape::Wait);
   }
   ~WaitCursor() {
-    if (canvas_ != nullptr) canvas_->setCursorShape(CursorShape::Arrow);
+    if (canvas_ != nullptr) canvas_->setCursorShape(previous_);
   }
   WaitCursor(const WaitCursor&) = delete;
   WaitCursor& operator=(const WaitCursor&) = delete;
 
  private:
   CCanvas* canvas_;
+  CursorShape previous_ = CursorShape::Arrow;
 };
 
 }  // namespace
