@@ -78,7 +78,8 @@ TEST_F(SerialPortPty, WritesAndReadsWithinTheirTimeouts) {
   EXPECT_EQ(n, 3u);
   char got[8] = {};
   EXPECT_EQ(::read(master_, got, sizeof got), 3);
-  EXPECT_EQ(std::string(got, 3), std::string("\x02" "A\x03"));
+  EXPECT_EQ(std::string(got, 3), std::string("\x02"
+                                             "A\x03"));
 
   // Nothing arrives: no byte and no error once the time-out has passed.
   std::uint8_t in = 0;
