@@ -123,34 +123,27 @@ bool TermiosSerialPort::isHeldForCts() {
 }
 
 bool TermiosSerialPort::write(const std::uint8_t* data, std::size_t size, std::size_t& written) {
-  written = 0;
-  const auto deadline = Clock::now() + std::chrono::milliseconds(writeMs_);
-  while (written < size) {
-    const ssize_t n = ::write(fd_, data + written, size - written);
-    if (n > 0) {
-      written += static_cast<std::size_t>(n);
-      continue;
-    }
-    if (n < 0 && errno != EAGAIN && errno != EINTR) return fail("write");
-    pollfd p{fd_, POLLOUT, 0};
-    const int wait = remainingMs(deadline);
-    if (wait == 0) break;
-    if (::poll(&p, 1, wait) < 0 && errno != EINTR) return fail("poll");
-  }
-  return true;
+  return transfer(const_cast<std::uint8_t*>(data), size, written, true);
 }
 
 bool TermiosSerialPort::read(std::uint8_t* data, std::size_t size, std::size_t& got) {
-  got = 0;
-  const auto deadline = Clock::now() + std::chrono::milliseconds(readMs_);
-  while (got < size) {
-    const ssize_t n = ::read(fd_, data + got, size - got);
+  return transfer(data, size, got, false);
+}
+
+bool TermiosSerialPort::transfer(std::uint8_t* data, std::size_t size, std::size_t& done,
+                                 bool writing) {
+  done = 0;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(writing ? writeMs_ : readMs_);
+  while (done < size) {
+    const ssize_t n =
+        writing ? ::write(fd_, data + done, size - done) : ::read(fd_, data + done, size - done);
     if (n > 0) {
-      got += static_cast<std::size_t>(n);
+      done += static_cast<std::size_t>(n);
       continue;
     }
-    if (n < 0 && errno != EAGAIN && errno != EINTR) return fail("read");
-    pollfd p{fd_, POLLIN, 0};
+    if (n < 0 && errno != EAGAIN && errno != EINTR) return fail(writing ? "write" : "read");
+    // Whatever the time-out leaves undone is no error: the caller counts the bytes.
+    pollfd p{fd_, static_cast<short>(writing ? POLLOUT : POLLIN), 0};
     const int wait = remainingMs(deadline);
     if (wait == 0) break;
     if (::poll(&p, 1, wait) < 0 && errno != EINTR) return fail("poll");

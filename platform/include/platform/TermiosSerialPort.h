@@ -27,6 +27,8 @@ class TermiosSerialPort : public SerialPort {
 
  private:
   bool fail(const char* what);
+  // A write (or read) until done or the time-out has passed.
+  bool transfer(std::uint8_t* data, std::size_t size, std::size_t& done, bool writing);
 
   int fd_;
   bool saved_ = false;
