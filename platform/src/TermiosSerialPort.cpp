@@ -96,7 +96,7 @@ bool TermiosSerialPort::applySettings(int baud) {
   if (speed == B0 && !setArbitraryBaudRate(fd_, baud)) return fail("baud rate");
   // Devices without modem lines (a pseudo-terminal) have no DTR to drop.
   int dtr = TIOCM_DTR;
-  if (::ioctl(fd_, TIOCMBIC, &dtr) != 0 && errno != ENOTTY && errno != EINVAL) {
+  if (::ioctl(fd_, TIOCMBIC, &dtr) != 0 && errno != ENOTTY) {
     return fail("TIOCMBIC");
   }
   return true;

@@ -251,5 +251,20 @@ TEST(ConfigImageHeader, OverrideJtag) {
   }
 }
 
+TEST(ConfigImageDesigns, ACellWithoutBitStreamWarnsInTheOnPassOnly) {
+  ChipBenchOptions options;
+  options.testLibraries = {testLibrary()};
+  ChipBench b(options);
+  b.sink.answerFirstButtonWhenUnscripted();
+  Circuit* module = b.placeAt("Test Modules", "(NOBIT01) No Bit Stream", 2, 3);
+  ASSERT_NE(module, nullptr);
+  ASSERT_EQ(module->getUsedCellCount(), 1);
+  const std::size_t before = b.sink.shown().size();
+  expectFrames(b.chip().buildConfigImage(), {});
+  ASSERT_EQ(b.sink.shown().size(), before + 1);
+  EXPECT_EQ(b.sink.shown().back().text, "Warning:  Empty CorecellBitStream encountered.");
+  EXPECT_EQ(b.sink.shown().back().caption, "info");
+}
+
 }  // namespace
 }  // namespace quor::testing
