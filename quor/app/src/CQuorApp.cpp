@@ -7,6 +7,7 @@
 #include "quor/app/CMainFrame.h"
 #include "quor/app/CQuorDoc.h"
 #include "quor/app/CQuorView.h"
+#include "quor/app/dialogs/CSRecordAddressDlg.h"
 #include "quor/app/ports/QtChipUi.h"
 #include "quor/app/ports/QtFramePort.h"
 #include "quor/app/ports/QtTextDisplayPort.h"
@@ -47,6 +48,7 @@ bool CQuorApp::startDesign(CMainFrame& frame, const std::optional<std::string>& 
 bool CQuorApp::initInstance() {
   const std::optional<std::string> file = commandLineFile(arguments());
   chipUi_ = std::make_unique<QtChipUi>();
+  chipUi_->hooks().sRecordAddress = &CSRecordAddressDlg::ask;
   document_ = std::make_unique<CQuorDoc>(*chipUi_, makeChipModel, &hooks_);
   frame_ = std::make_unique<CMainFrame>(*document_, hooks_);
   CMainFrame* frame = frame_.get();

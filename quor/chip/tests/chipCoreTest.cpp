@@ -182,8 +182,8 @@ TEST_F(ChipCore, OtherOperationsAreSafeToCall) {
   ChipModel& model = chip();
   model.setupSimulation();
   model.showCellUsage();
+  // Without a file dialog the save is cancelled; the download is tested on its own ports.
   model.writeConfigFile(5);
-  model.downloadConfig(0);
   EXPECT_EQ(model.getCellInfoText(0), "");
   EXPECT_TRUE(bench.ui.calls().empty());
 }

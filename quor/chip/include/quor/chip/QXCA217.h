@@ -5,11 +5,13 @@
 // positions depend on the canvas the view lends it, and draws everything through that canvas.
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/SerialPort.h"
 #include "quor/chip/ChipModel.h"
 #include "quor/chip/ChipSettingsRecord.h"
 #include "quor/chip/DesignStore.h"
@@ -68,7 +70,7 @@ class QXCA217 : public ChipModel {
   int writeCircuitFile(std::string& out) override;
   void setCanvas(CCanvas* canvas) override { canvas_ = canvas; }
   void drawChip() override;
-  void writeConfigFile(int) override {}
+  void writeConfigFile(int code) override;
   void drawChipOutline() override;
   std::string getPathName() override { return settings_.pathName; }
   int readCircuitFile(platform::LineReader& in) override;
@@ -84,13 +86,13 @@ class QXCA217 : public ChipModel {
   void onChar(int character, int repeat, int flags) override;
   void onScroll() override;
   void resetPrompt() override;
-  void chipSettingsDialog() override {}
-  void serialPortDialog() override {}
-  void preferencesDialog() override {}
+  void chipSettingsDialog() override;
+  void serialPortDialog() override;
+  void preferencesDialog() override;
   void enterBufferSwitchMode() override;
   void enterWireMode() override;
-  void downloadConfig(int) override {}
-  std::string getCellInfoText(int) override { return {}; }
+  void downloadConfig(int target) override;
+  std::string getCellInfoText(int n) override;
   void undo() override;
   void redo() override;
   void toggleShowCapValues() override;
@@ -115,6 +117,30 @@ class QXCA217 : public ChipModel {
   void playSoundAndWait(const std::string& name);
   // Clock k (1-4) in kHz: master clock / divider.
   double getClockFrequency(int k) const;
+  int getClockDivider1() const { return settings_.dividers[0]; }
+  int getClockDivider2() const { return settings_.dividers[1]; }
+  int getClockDivider3() const { return settings_.dividers[2]; }
+  int getClockDivider4() const { return settings_.dividers[3]; }
+  double getClockFrequency1() const { return getClockFrequency(1); }
+  double getClockFrequency2() const { return getClockFrequency(2); }
+  double getClockFrequency3() const { return getClockFrequency(3); }
+  double getClockFrequency4() const { return getClockFrequency(4); }
+
+  // --- configuration output ---
+  // The design's switches into the cells (on 1) or back out (on 0).
+  void generateBitstream(int on);
+  // The 1748 characters of the configuration image, between an on and an off pass.
+  std::string buildConfigImage();
+  // The start address the S-record dialog gives for `width` address bytes; 0 when cancelled or
+  // unreadable.
+  std::uint32_t askSRecordStartAddress(int width);
+  // What a download uses of the machine; tests put a fake port and short pauses here.
+  struct DownloadHooks {
+    std::function<std::unique_ptr<platform::SerialPort>(const std::string& device)> open;
+    std::function<void(int ms)> sleep;
+    double timeScale = 1.0;
+  };
+  DownloadHooks& downloadHooks() { return downloadHooks_; }
 
   // --- editing modes: one handler a mode, called by the mouse operations ---
   // Press with no mode: a Ctrl copy, or picking up a probe, a generator or a placed module.
@@ -363,6 +389,12 @@ class QXCA217 : public ChipModel {
   Wire* replayWire_ = nullptr;
 
   int showCapValues_ = 0;
+
+  // The switches a wire closes, by the kinds of its two ends.
+  void writeWireSwitches(const Wire& wire, int on);
+  // The OverrideJTAG warning is shown once per chip model.
+  int jtagWarned_ = 0;
+  DownloadHooks downloadHooks_;
 
   // The undo and redo runs: the newest group of one list moves to the other.
   void replayHistory(std::vector<HistoryEntry>& from, std::vector<HistoryEntry>& to);
