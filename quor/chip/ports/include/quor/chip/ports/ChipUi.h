@@ -5,8 +5,10 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "quor/chip/ChipSettingsRecord.h"
+#include "quor/chip/ports/SetupSimulationForm.h"
 
 namespace quor {
 
@@ -66,6 +68,11 @@ class ChipUi {
   virtual SoundResult runSoundDialog(int soundOn) = 0;
   // The S-record start address typed for an address of `width` bits; "0" when cancelled.
   virtual std::string runSRecordAddressDialog(int width) = 0;
+  // Setup Simulation from the current times; on OK the times, the step count and the
+  // show-equations flag.
+  virtual SetupSimulationResult runSetupSimulationDialog(const SetupSimulationValues& values) = 0;
+  // The cell usage list; nothing comes back.
+  virtual void runCellUsageDialog(const std::vector<std::string>& items) = 0;
 };
 
 }  // namespace quor
