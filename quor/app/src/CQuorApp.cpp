@@ -7,6 +7,8 @@
 #include "quor/app/CMainFrame.h"
 #include "quor/app/CQuorDoc.h"
 #include "quor/app/CQuorView.h"
+#include "quor/app/dialogs/QtDesktopViewer.h"
+#include "quor/app/dialogs/designerDialogs.h"
 #include "quor/app/ports/QtChipUi.h"
 #include "quor/app/ports/QtFramePort.h"
 #include "quor/app/ports/QtTextDisplayPort.h"
@@ -29,6 +31,7 @@ CQuorApp::~CQuorApp() {
   // The chip model, the view's canvas, then the chip type written by the document.
   frame_.reset();
   document_.reset();
+  dialogs_.reset();
 }
 
 std::optional<std::string> CQuorApp::commandLineFile(const QStringList& arguments) {
@@ -47,9 +50,12 @@ bool CQuorApp::startDesign(CMainFrame& frame, const std::optional<std::string>& 
 bool CQuorApp::initInstance() {
   const std::optional<std::string> file = commandLineFile(arguments());
   chipUi_ = std::make_unique<QtChipUi>();
+  dialogs_ = std::make_unique<DesignerDialogs>(std::make_unique<QtDesktopViewer>());
+  dialogs_->install(hooks_, chipUi_->hooks());
   document_ = std::make_unique<CQuorDoc>(*chipUi_, makeChipModel, &hooks_);
   frame_ = std::make_unique<CMainFrame>(*document_, hooks_);
   CMainFrame* frame = frame_.get();
+  dialogs_->setParent(frame);
   chipUi_->attach(document_.get(), [frame](int id) { return frame->action(id); });
   platform::qt::setMainWindow(frame);
   framePortGuard_ = std::make_unique<ScopedFramePort>(frame->framePort());
