@@ -17,8 +17,9 @@ namespace quor {
 void populateToolsMenu(QMenu& menu, const ToolsMenuTable& table) {
   // The placeholders are the window's own command actions; each slot keeps its command, so the
   // action of a listed slot is reused with the program's text.
+  // Removed, not cleared: clearing would delete the actions the menu owns.
   const QList<QAction*> placeholders = menu.actions();
-  menu.clear();
+  for (QAction* a : placeholders) menu.removeAction(a);
   for (const ToolsMenuItem& item : table.items()) {
     const QString id = QString::number(item.command);
     QAction* action = nullptr;
@@ -74,7 +75,7 @@ void DesignerDialogs::install(ShellHooks& shell, ChipDialogHooks& chip) {
   chip.electricalParams = [this](const ChipSettingsRecord& record) {
     CElectricalParamsDlg dialog(record, parent_);
     if (dialog.exec() != QDialog::Accepted) return ElectricalParamsResult{};
-    return dialog.result();
+    return dialog.values();
   };
   chip.serialPort = [this](int index) {
     CSerialPortDlg dialog(index, parent_);

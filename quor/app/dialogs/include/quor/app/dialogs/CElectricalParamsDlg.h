@@ -22,7 +22,7 @@ class CElectricalParamsDlg : public QDialog {
   explicit CElectricalParamsDlg(const ChipSettingsRecord& record, QWidget* parent = nullptr);
 
   void accept() override;
-  ElectricalParamsResult result() const { return form_.result(); }
+  ElectricalParamsResult values() const { return form_.result(); }
   const ElectricalParamsForm& form() const { return form_; }
 
  private:
