@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <set>
 
 #include "platform/testing/recordingMessageSink.h"
 #include "quor/chip/ports/ElectricalParamsForm.h"
+#include "quor/chip/ports/SetParametersForm.h"
 #include "quor/chip/ports/SetupSimulationForm.h"
 #include "quor/chip/ports/cellUsage.h"
 
@@ -174,6 +176,136 @@ TEST(DialogRules, CellUsageListsEachItemUnderItsCell) {
   EXPECT_EQ(lists[2],
             (std::vector<CellUsageLine>{{"2, X allocated", "X", true}, {"2,Z", "Z", false}}));
   EXPECT_EQ(lists[3], (std::vector<CellUsageLine>{{"3", "", false}}));
+}
+
+// An IPmodule whose calculation flags the parameters listed as out of limits and writes a code
+// that Cancel must take back.
+class FakeModule : public ParameterModule {
+ public:
+  explicit FakeModule(std::vector<std::string> descriptions)
+      : descriptions(std::move(descriptions)), values(this->descriptions.size(), "1") {}
+
+  std::string instanceName() const override { return "Corvane A"; }
+  std::string moduleName() const override { return "(G01) Inverting Gain"; }
+  int paramCount() const override { return static_cast<int>(descriptions.size()); }
+  std::string paramDescription(int k) const override { return descriptions.at(k); }
+  std::string paramValue(int k) const override { return values.at(k); }
+  void setParamValue(int k, const std::string& text) override { values.at(k) = text; }
+  std::string paramLimitA(int k) const override { return "0 to " + std::to_string(k); }
+  int paramLimitCount() const override { return paramCount(); }
+  int resultCount() const override { return paramCount(); }
+  std::string resultText(int k) const override { return "r" + values.at(k); }
+  std::int32_t resultValue(int k) const override { return flagged.count(k) ? 1 : 0; }
+  std::string doFunctions(bool) override {
+    ++calculations;
+    code = values.empty() ? 0 : std::stoi(values[0]);
+    calculatedOnClock = firstCellClock;
+    return "done";
+  }
+  int cellClock() const override { return firstCellClock; }
+  void setCellClock(int clock) override { firstCellClock = clock; }
+  float clockFrequency(int n) const override { return 1000.0f / static_cast<float>(1 << n); }
+  void saveState() override { savedCode = code; }
+  void restoreState() override { code = savedCode; }
+
+  std::vector<std::string> descriptions;
+  std::vector<std::string> values;
+  std::set<int> flagged;
+  int calculations = 0;
+  int code = 7;
+  int savedCode = -1;
+  int firstCellClock = 1;
+  int calculatedOnClock = -1;
+};
+
+std::string limitsWarning(const std::string& description) {
+  return "You have selected a parameter value \nwhich is outside the 'Limits' for parameter:  "
+         "\n\n" +
+         description +
+         "\n\nPlease either provide a value between the designated 'Limits'\n"
+         "or press the 'Display IPmodule Documentation' button\n"
+         "at the bottom of the 'Set IPmodule Parameters' window\nfor more information.";
+}
+
+TEST(DialogRules, SetParametersRows) {
+  struct Case {
+    std::vector<std::string> descriptions;
+    bool none;
+    std::vector<bool> shown;
+    bool clockNote;
+  };
+  const Case cases[] = {
+      {{}, true, {false}, false},
+      {{"Temperature (C)"}, true, {false}, false},
+      {{"Gain", "Temperature (C)"}, false, {true, false}, false},
+      {{"Gain", "temperature"}, false, {true, true}, false},
+      {{"Cutoff*", "Q"}, false, {true, true}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.descriptions.size());
+    FakeModule module(c.descriptions);
+    SetParametersForm form(module, false);
+    Boxes boxes;
+    form.init();
+    EXPECT_EQ(form.title(), "Corvane A:  (G01) Inverting Gain");
+    EXPECT_EQ(form.noneRow(), c.none);
+    if (c.none) {
+      EXPECT_EQ(form.rows()[0].description, "None");
+    }
+    for (std::size_t k = 0; k < c.shown.size(); ++k) EXPECT_EQ(form.rows()[k].shown, c.shown[k]);
+    EXPECT_EQ(form.clockNoteShown(), c.clockNote);
+    EXPECT_EQ(module.calculations, 1);
+    EXPECT_TRUE(boxes.shown().empty());
+  }
+}
+
+TEST(DialogRules, SetParametersWarnsFromTheSecondCalculationOfEveryParameter) {
+  std::vector<std::string> nine;
+  for (int k = 0; k < 9; ++k) nine.push_back("P" + std::to_string(k));
+  FakeModule module(nine);
+  module.flagged = {8};
+  SetParametersForm form(module, false);
+  Boxes boxes;
+  form.init();
+  EXPECT_TRUE(boxes.shown().empty());
+  form.calculate({});
+  ASSERT_EQ(boxes.texts(), std::vector<std::string>{limitsWarning("P8")});
+  EXPECT_EQ(boxes.shown()[0].caption, "Important Information");
+  EXPECT_TRUE(boxes.shown()[0].foreground);
+  // Eight rows are edited; the ninth value is the instance's own.
+  form.rows()[0].value = "3";
+  form.calculate({});
+  EXPECT_EQ(form.rows()[0].realised, "r3");
+  EXPECT_EQ(module.values[0], "1");
+  EXPECT_EQ(module.values[8], "1");
+}
+
+TEST(DialogRules, SetParametersClockAndCancel) {
+  FakeModule module({"Gain"});
+  SetParametersForm form(module, false);
+  Boxes boxes;
+  form.init();
+  EXPECT_EQ(form.clock(), 1);
+  form.changeClock(2, {});
+  EXPECT_EQ(form.clockText(), "250.000");
+  EXPECT_EQ(module.calculatedOnClock, 2);
+  EXPECT_EQ(module.firstCellClock, 1);
+  form.rows()[0].value = "9";
+  form.calculate({});
+  EXPECT_EQ(module.code, 9);
+  form.cancel();
+  EXPECT_EQ(module.code, 7);
+  EXPECT_EQ(module.values[0], "1");
+
+  FakeModule accepted({"Gain"});
+  SetParametersForm okForm(accepted, false);
+  okForm.init();
+  okForm.rows()[0].value = "4";
+  const SetParametersResult result = okForm.accept({});
+  EXPECT_TRUE(result.ok);
+  EXPECT_EQ(result.texts[0], "4");
+  EXPECT_EQ(result.clock, 1);
+  EXPECT_EQ(accepted.code, 4);
 }
 
 }  // namespace
