@@ -12,16 +12,21 @@
 #include <QtTest>
 #include <filesystem>
 
+#include "platform/paths.h"
 #include "platform/testing/TempDir.h"
 #include "platform/testing/offscreenTestMain.h"
 #include "platform/testing/recordingMessageSink.h"
 #include "quor/app/dialogs/CElectricalParamsDlg.h"
 #include "quor/app/dialogs/CSelectIPmoduleDlg.h"
+#include "quor/app/dialogs/CSetParametersDlg.h"
 #include "quor/app/dialogs/CSplashDlg.h"
 #include "quor/app/dialogs/HelpPort.h"
 #include "quor/app/dialogs/designerDialogs.h"
 #include "quor/app/dialogs/smallDialogs.h"
 #include "quor/app/forms/moduleNotes.h"
+#include "quor/model/canvas/CCanvas.h"
+#include "quor/model/circuit/Circuit.h"
+#include "quor/model/testing/FakeCanvasHost.h"
 
 using namespace quor;
 
@@ -108,6 +113,50 @@ class DialogWidgetsTest : public QObject {
     QCOMPARE(result.library, std::string("Corvane A"));
     QCOMPARE(result.entry, std::string("(G01) Inverting Gain"));
     QVERIFY(boxes().empty());
+  }
+
+  void setParametersPreviewsAndCancelRestores() {
+    quor::testing::FakeCanvasHost host(768, 537);
+    CCanvas canvas{host};
+    canvas.setText(START_DIR);
+    canvas.getDC();
+    canvas.updateExtents();
+    platform::CurrentDirectoryGuard current(START_DIR);
+    Circuit c(canvas);
+    const std::string entry = "(G01) Inverting Gain";
+    QCOMPARE(c.loadIPmodule(START_DIR, "Corvane A", entry, ""), std::string());
+    c.setNames("Corvane A", entry);
+    const auto codes = [&] {
+      std::vector<int> all;
+      for (int k = 0; k < 5; ++k) all.push_back(c.getCapValue(0, k));
+      return all;
+    };
+    c.doFunctions(false);
+    QCOMPARE(codes(), (std::vector<int>{20, 20, 255, 0, 255}));
+    FakeViewer viewer;
+    CSetParametersDlg dialog(START_DIR, c, false, viewer);
+    QCOMPARE(child<QLabel>(dialog, 1045)->text(),
+             QStringLiteral("Corvane A:  (G01) Inverting Gain"));
+    // Gain shows; the temperature row stays hidden.
+    QVERIFY(!child<QLineEdit>(dialog, 1003)->isHidden());
+    QVERIFY(child<QLineEdit>(dialog, 1006)->isHidden());
+    dialog.show();
+    QTest::qWait(10);
+    QVERIFY(boxes().empty());
+    typeInto(dialog, 1003, QStringLiteral("0.001"));
+    click(dialog, 1068);
+    QCOMPARE(boxes().size(), size_t(1));
+    QVERIFY(boxes()[0].find("\n\nGain\n\n") != std::string::npos);
+    typeInto(dialog, 1003, QStringLiteral("2"));
+    click(dialog, 1068);
+    QCOMPARE(c.getParamValue(0), std::string("1"));
+    QVERIFY(codes() != (std::vector<int>{20, 20, 255, 0, 255}));
+    click(dialog, 1069);
+    QCOMPARE(topics_, std::vector<int>{1116});
+    click(dialog, 2);
+    QCOMPARE(codes(), (std::vector<int>{20, 20, 255, 0, 255}));
+    QCOMPARE(c.getParamValue(0), std::string("1"));
+    QCOMPARE(c.getResultText(0), std::string("1.000"));
   }
 
   void electricalParamsReturnsWhatWasSet() {

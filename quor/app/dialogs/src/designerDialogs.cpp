@@ -6,6 +6,7 @@
 #include "quor/app/ShellHooks.h"
 #include "quor/app/dialogs/CElectricalParamsDlg.h"
 #include "quor/app/dialogs/CSelectIPmoduleDlg.h"
+#include "quor/app/dialogs/CSetParametersDlg.h"
 #include "quor/app/dialogs/CSplashDlg.h"
 #include "quor/app/dialogs/HelpPort.h"
 #include "quor/app/dialogs/smallDialogs.h"
@@ -68,6 +69,12 @@ void DesignerDialogs::install(ShellHooks& shell, ChipDialogHooks& chip) {
     tools_.runTool(index, startDirectory_, platform::MessageOwner::mainWindow());
   };
 
+  chip.setParameters = [this](const std::string& startDirectory, Circuit& circuit,
+                              bool showCapValues) {
+    CSetParametersDlg dialog(startDirectory, circuit, showCapValues, *viewer_, parent_);
+    if (dialog.exec() != QDialog::Accepted) return SetParametersResult{};
+    return dialog.values();
+  };
   chip.loadErrors = [this](const std::string& text) {
     CLoadErrorsDlg dialog(text, parent_);
     dialog.exec();
