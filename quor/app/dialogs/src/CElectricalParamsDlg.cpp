@@ -95,11 +95,7 @@ CElectricalParamsDlg::CElectricalParamsDlg(const ChipSettingsRecord& record, QWi
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   const auto button = [&](int id, const QString& text) {
-    auto* b = new QPushButton(text, this);
-    b->setObjectName(QString::number(id));
-    b->setAutoDefault(false);
-    buttons->addWidget(b);
-    return b;
+    return addDialogButton(this, buttons, id, text);
   };
   QPushButton* ok = button(1, QStringLiteral("OK"));
   ok->setDefault(true);

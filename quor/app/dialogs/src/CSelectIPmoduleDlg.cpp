@@ -37,11 +37,7 @@ CSelectIPmoduleDlg::CSelectIPmoduleDlg(const std::string& startDirectory, std::s
   grid->addLayout(field, 2, 0, 1, 2);
   auto* row = new QHBoxLayout;
   const auto button = [&](int id, const QString& text) {
-    auto* b = new QPushButton(text, this);
-    b->setObjectName(QString::number(id));
-    b->setAutoDefault(false);
-    row->addWidget(b);
-    return b;
+    return addDialogButton(this, row, id, text);
   };
   QPushButton* ok = button(1, QStringLiteral("OK"));
   ok->setDefault(true);

@@ -77,11 +77,7 @@ CSetParametersDlg::CSetParametersDlg(const std::string& startDirectory, Circuit&
 
   auto* buttons = new QHBoxLayout;
   const auto button = [&](int id, const QString& text) {
-    auto* b = new QPushButton(text, this);
-    b->setObjectName(QString::number(id));
-    b->setAutoDefault(false);
-    buttons->addWidget(b);
-    return b;
+    return addDialogButton(this, buttons, id, text);
   };
   QPushButton* applyButton = button(1068, QStringLiteral("Apply"));
   applyButton->setDefault(true);

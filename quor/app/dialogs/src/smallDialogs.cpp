@@ -21,33 +21,34 @@ namespace quor {
 
 namespace {
 
-QPushButton* addButton(QWidget* dialog, QBoxLayout* row, int id, const QString& text) {
+// OK (1) and Cancel (2), and a Help button with its topic when one is given.
+QHBoxLayout* okCancel(QDialog* dialog, bool cancel, int helpId = 0, int topic = 0) {
+  auto* row = new QHBoxLayout;
+  row->addStretch(1);
+  QPushButton* ok = addDialogButton(dialog, row, 1, QStringLiteral("OK"));
+  ok->setDefault(true);
+  QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+  if (cancel) {
+    QObject::connect(addDialogButton(dialog, row, 2, QStringLiteral("Cancel")),
+                     &QPushButton::clicked, dialog, &QDialog::reject);
+  }
+  if (helpId) {
+    QObject::connect(addDialogButton(dialog, row, helpId, QStringLiteral("Help")),
+                     &QPushButton::clicked, dialog,
+                     [dialog, topic] { HelpPort::showTopic(topic, dialog); });
+  }
+  return row;
+}
+
+}  // namespace
+
+QPushButton* addDialogButton(QWidget* dialog, QBoxLayout* row, int id, const QString& text) {
   auto* b = new QPushButton(text, dialog);
   b->setObjectName(QString::number(id));
   b->setAutoDefault(false);
   row->addWidget(b);
   return b;
 }
-
-// OK (1) and Cancel (2), and a Help button with its topic when one is given.
-QHBoxLayout* okCancel(QDialog* dialog, bool cancel, int helpId = 0, int topic = 0) {
-  auto* row = new QHBoxLayout;
-  row->addStretch(1);
-  QPushButton* ok = addButton(dialog, row, 1, QStringLiteral("OK"));
-  ok->setDefault(true);
-  QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
-  if (cancel) {
-    QObject::connect(addButton(dialog, row, 2, QStringLiteral("Cancel")), &QPushButton::clicked,
-                     dialog, &QDialog::reject);
-  }
-  if (helpId) {
-    QObject::connect(addButton(dialog, row, helpId, QStringLiteral("Help")), &QPushButton::clicked,
-                     dialog, [dialog, topic] { HelpPort::showTopic(topic, dialog); });
-  }
-  return row;
-}
-
-}  // namespace
 
 platform::MessageOwner dialogOwner(const QWidget* dialog) {
   return platform::MessageOwner::of(platform::qt::ownerToken(dialog));
@@ -135,7 +136,7 @@ CSetupSimulationDlg::CSetupSimulationDlg(const SetupSimulationValues& values, QW
   layout->addWidget(
       new QLabel(QStringLiteral("(Note:  The Time Step is 1/2 the Master Clock period.)"), this));
   QHBoxLayout* buttons = okCancel(this, true);
-  connect(addButton(this, buttons, 3, QStringLiteral("Apply")), &QPushButton::clicked, this,
+  connect(addDialogButton(this, buttons, 3, QStringLiteral("Apply")), &QPushButton::clicked, this,
           &CSetupSimulationDlg::apply);
   layout->addLayout(buttons);
   writeControls();

@@ -9,7 +9,9 @@
 #include "quor/chip/ports/SetupSimulationForm.h"
 #include "quor/chip/ports/cellUsage.h"
 
+class QBoxLayout;
 class QCheckBox;
+class QPushButton;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
@@ -19,6 +21,8 @@ namespace quor {
 class RadioGroup;
 
 platform::MessageOwner dialogOwner(const QWidget* dialog);
+// A push button named by its control id, added to the row; Enter goes to the default button only.
+QPushButton* addDialogButton(QWidget* dialog, QBoxLayout* row, int id, const QString& text);
 
 // The items a design file failed to restore; "\r\n" breaks lines.
 class CLoadErrorsDlg : public QDialog {
