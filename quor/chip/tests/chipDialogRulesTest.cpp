@@ -8,6 +8,7 @@
 #include "quor/chip/ports/SetParametersForm.h"
 #include "quor/chip/ports/SetupSimulationForm.h"
 #include "quor/chip/ports/cellUsage.h"
+#include "quor/chip/ports/numberField.h"
 
 namespace quor {
 namespace {
@@ -64,6 +65,17 @@ TEST(DialogRules, SetupSimulationCountsStepsAndRefusesWhatMakesNoRun) {
       EXPECT_TRUE(boxes.shown()[0].foreground);
     }
   }
+}
+
+TEST(DialogRules, NumberFieldsReadTheWholeTextWithinTheirRange) {
+  Boxes boxes;
+  EXPECT_EQ(readDoubleField(" 2.5 ", {}, FieldRange{0, 5}), 2.5);
+  EXPECT_EQ(readDoubleField("5", {}, FieldRange{0, 5}), 5.0);
+  EXPECT_EQ(readDoubleField("5.5", {}, FieldRange{0, 5e-7}), std::nullopt);
+  EXPECT_EQ(readDoubleField("2,5", {}), std::nullopt);
+  EXPECT_EQ(boxes.texts(), (std::vector<std::string>{"Please enter a number between 0 and 5e-07.",
+                                                     "Please enter a number."}));
+  for (const auto& box : boxes.shown()) EXPECT_EQ(box.caption, "Halvex");
 }
 
 TEST(DialogRules, SetupSimulationShowsItsValuesInTheCLocale) {
