@@ -134,6 +134,22 @@ TEST_F(DialogRules, SelectIPmoduleReadsLibraryPathLikeTheScripts) {
   EXPECT_EQ(sink.shown()[1].caption, "info");
 }
 
+TEST_F(DialogRules, SelectIPmoduleSaysWhyALibraryCannotBeListed) {
+  RecordedBoxes sink;
+  std::string library = "Corvane A";
+  SelectIPmoduleResult result;
+  SelectIPmoduleForm form(start, library, result);
+  form.init();
+  std::filesystem::remove_all(root + "/libA");
+  form.selectLibrary(2);
+  EXPECT_TRUE(form.shownEntries().empty());
+  ASSERT_EQ(sink.shown().size(), 1u);
+  EXPECT_EQ(sink.shown()[0].text, "No such file or directory");
+  EXPECT_EQ(sink.shown()[0].caption, "Error");
+  EXPECT_EQ(sink.shown()[0].icon, platform::MessageIcon::Information);
+  EXPECT_FALSE(sink.shown()[0].foreground);
+}
+
 TEST_F(DialogRules, SelectIPmoduleCountsOnlyTheFirst255CharactersOfALine) {
   // The tail of a long line would otherwise start a block of its own.
   writeTextFile(root + "/libA/long.amm",
@@ -166,8 +182,12 @@ TEST_F(DialogRules, NotesAreCopiedAndOpened) {
   ASSERT_EQ(viewer.opened, std::vector<std::string>{start + "/tmpChm/file0.HTML"});
   EXPECT_EQ(readTextFile(viewer.opened[0]), notes);
   EXPECT_TRUE(sink.shown().empty());
+  // A second press replaces the copy, which a viewer may still hold open.
+  showModuleNotes(start, "Corvane A", "(G01) Inverting Gain", viewer, {});
+  EXPECT_EQ(viewer.opened.back(), start + "/tmpChm/file0.HTML");
+  viewer.opened.pop_back();
 
-  // A second press replaces the copy; a folder in the way moves it to the next name.
+  // A folder in the way moves the copy to the next name.
   std::filesystem::remove(start + "/tmpChm/file0.HTML");
   std::filesystem::create_directories(start + "/tmpChm/file0.HTML");
   writeTextFile(start + "/tmpChm/file0.HTML/inside", "x");
