@@ -7,6 +7,7 @@
 #include "quor/app/CMainFrame.h"
 #include "quor/app/CQuorDoc.h"
 #include "quor/app/CQuorView.h"
+#include "quor/app/dialogs/CSRecordAddressDlg.h"
 #include "quor/app/dialogs/QtDesktopViewer.h"
 #include "quor/app/dialogs/designerDialogs.h"
 #include "quor/app/ports/QtChipUi.h"
@@ -52,6 +53,7 @@ bool CQuorApp::initInstance() {
   chipUi_ = std::make_unique<QtChipUi>();
   dialogs_ = std::make_unique<DesignerDialogs>(std::make_unique<QtDesktopViewer>());
   dialogs_->install(hooks_, chipUi_->hooks());
+  chipUi_->hooks().sRecordAddress = &CSRecordAddressDlg::ask;
   document_ = std::make_unique<CQuorDoc>(*chipUi_, makeChipModel, &hooks_);
   frame_ = std::make_unique<CMainFrame>(*document_, hooks_);
   CMainFrame* frame = frame_.get();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "chipPrompts.h"
 #include "platform/ini.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
@@ -25,12 +26,6 @@
 namespace quor {
 namespace {
 
-constexpr const char* HelpPrompt = "For Help, press F1";
-constexpr const char* WirePrompt = "Place wires using click-and-drag operations";
-constexpr const char* BufferSwitchPrompt =
-    "Click on opamps or switches within IO Cells to activate/deactivate";
-constexpr const char* DeletePrompt = "Delete IPmodules and/or wires by clicking on them";
-
 std::string writeFailure(const std::string& path) {
   return "Could not write to  " + path + "  file.";
 }
@@ -42,7 +37,10 @@ void eraseValue(std::vector<T*>& list, const T* value) {
 
 }  // namespace
 
-QXCA217::QXCA217(ChipUi& ui) : ui_(&ui) {}
+QXCA217::QXCA217(ChipUi& ui)
+    : ui_(&ui), calculation_([](Circuit& circuit, bool showCodes) {
+        return circuit.doFunctions(showCodes);
+      }) {}
 
 QXCA217::~QXCA217() {
   zoneMarkers_.clear();
@@ -149,10 +147,6 @@ void QXCA217::setPathName(const std::string& path) {
   settings_.fileName = slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-int QXCA217::writeCircuitFile(std::string&) { return 0; }
-
-int QXCA217::readCircuitFile(platform::LineReader&) { return 0; }
-
 void QXCA217::playSound(const std::string& name) {
   if (settings_.sound == 0) return;
   platform::SoundPlayer& player = platform::soundPlayer();
@@ -192,6 +186,11 @@ void QXCA217::enterDeleteMode() {
 }
 
 void QXCA217::resetPrompt() {
+  // A pending wire is refused: nothing is picked, the start node loses its highlight.
+  if (wirePending_ != 0) {
+    unhighlightNode(startNode_);
+    redrawNode(startNode_);
+  }
   wireClick_ = 0;
   wireMode_ = 0;
   bufferSwitchMode_ = 0;

@@ -235,12 +235,15 @@ int QXCA217::isOnReferenceWireLabel(int x, int y) const {
 void QXCA217::drawRubberBand(DevicePoint start, DevicePoint last) {
   if (canvas_ == nullptr || rubberBandVisible_ != 0) return;
   drawBandLine(start, last);
+  bandStart_ = start;
+  bandEnd_ = last;
   rubberBandVisible_ = 1;
 }
 
-void QXCA217::eraseRubberBand(DevicePoint start, DevicePoint last) {
+void QXCA217::eraseRubberBand(DevicePoint, DevicePoint) {
   if (canvas_ == nullptr || rubberBandVisible_ == 0) return;
-  drawBandLine(start, last);
+  // The exclusive-or line goes only by drawing the very line that is on the screen.
+  drawBandLine(bandStart_, bandEnd_);
   rubberBandVisible_ = 0;
 }
 

@@ -44,6 +44,20 @@ int portConnectionClassCount(const PickedNode& node, int code) {
   return *std::max_element(classes.begin(), classes.end());
 }
 
+int relativeCellCode(int x1, int y1, int x2, int y2) {
+  struct Step {
+    int dx, dy;
+  };
+  static constexpr std::array<Step, 9> Steps{
+      {{-1, -1}, {0, 1}, {1, 0}, {-1, 0}, {0, -1}, {1, 1}, {-1, 1}, {-2, 0}, {1, -1}}};
+  const int dx = x2 - x1;
+  const int dy = y2 - y1;
+  for (std::size_t code = 0; code < Steps.size(); ++code) {
+    if (Steps[code].dx == dx && Steps[code].dy == dy) return static_cast<int>(code);
+  }
+  return -1;
+}
+
 std::array<std::int32_t, 5> encodeClockDivider(int divider) {
   // Dividers up to 63 index the whole table; the mask keeps any other value inside it.
   const std::int32_t value = DividerCodes[(divider / 2) & 31];

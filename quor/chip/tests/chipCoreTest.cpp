@@ -16,24 +16,6 @@ namespace {
 
 class ChipCore : public ChipTest {};
 
-// Keeps what the chip model asked of it in a log that outlives the chip model.
-class RecordingScope : public ScopeWindow {
- public:
-  using Log = std::shared_ptr<std::vector<std::string>>;
-  explicit RecordingScope(Log log) : log_(std::move(log)) {}
-  ~RecordingScope() override { log_->push_back("deleted"); }
-  void disableScopeChannel(int channel) override {
-    log_->push_back("disable " + std::to_string(channel));
-  }
-  void showRestored() override { log_->push_back("showRestored"); }
-  void hide() override { log_->push_back("hide"); }
-
- private:
-  Log log_;
-};
-
-RecordingScope::Log newLog() { return std::make_shared<std::vector<std::string>>(); }
-
 TEST_F(ChipCore, ToggleShowCapValuesChecksTheMenuItem) {
   chip().toggleShowCapValues();
   EXPECT_EQ(chip().showCapValues(), 1);
@@ -171,11 +153,17 @@ TEST_F(ChipCore, ModesShowTheirPromptsAndCursors) {
        "Click on opamps or switches within IO Cells to activate/deactivate", CursorShape::Wire},
       {&QXCA217::enterDeleteMode, "Delete IPmodules and/or wires by clicking on them",
        CursorShape::Delete},
+      {&QXCA217::resetPrompt, "For Help, press F1", CursorShape::Arrow},
   };
   for (const auto& m : modes) {
+    chip().cancelMode();
     (chip().*m.enter)();
     EXPECT_EQ(bench.frame.statusText(), m.prompt);
     EXPECT_EQ(bench.host.cursor(), m.cursor);
+    // A click on nothing puts the mode's prompt back.
+    chip().onLButtonDown(1, 5, 5);
+    chip().onLButtonUp(0, 5, 5);
+    EXPECT_EQ(bench.frame.statusText(), m.prompt);
     chip().cancelMode();
     EXPECT_EQ(bench.frame.statusText(), "For Help, press F1");
     EXPECT_EQ(bench.host.cursor(), CursorShape::Arrow);
@@ -192,18 +180,10 @@ TEST_F(ChipCore, PathNameKeepsTheFileName) {
 
 TEST_F(ChipCore, OtherOperationsAreSafeToCall) {
   ChipModel& model = chip();
-  std::string out;
-  EXPECT_EQ(model.writeCircuitFile(out), 0);
   model.setupSimulation();
   model.showCellUsage();
-  model.onLButtonDown(1, 100, 100);
-  model.onMouseMove(1, 110, 110);
-  model.onLButtonUp(0, 110, 110);
-  model.onRButtonDown(2, 110, 110);
-  model.undo();
-  model.redo();
+  // Without a file dialog the save is cancelled; the download is tested on its own ports.
   model.writeConfigFile(5);
-  model.downloadConfig(0);
   EXPECT_EQ(model.getCellInfoText(0), "");
   EXPECT_TRUE(bench.ui.calls().empty());
 }

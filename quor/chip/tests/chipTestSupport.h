@@ -7,10 +7,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "quor/chip/testing/ChipBench.h"
+#include "quor/sim/ScopeWindow.h"
 
 namespace quor {
 
@@ -30,6 +33,24 @@ inline std::string readText(const std::string& path) {
 inline void writeText(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
+
+// Keeps what the chip model asked of it in a log that outlives the chip model.
+class RecordingScope : public ScopeWindow {
+ public:
+  using Log = std::shared_ptr<std::vector<std::string>>;
+  explicit RecordingScope(Log log) : log_(std::move(log)) {}
+  ~RecordingScope() override { log_->push_back("deleted"); }
+  void disableScopeChannel(int channel) override {
+    log_->push_back("disable " + std::to_string(channel));
+  }
+  void showRestored() override { log_->push_back("showRestored"); }
+  void hide() override { log_->push_back("hide"); }
+
+ private:
+  Log log_;
+};
+
+inline RecordingScope::Log newLog() { return std::make_shared<std::vector<std::string>>(); }
 
 class ChipTest : public ::testing::Test {
  protected:

@@ -16,11 +16,8 @@
 #include <string>
 
 #include "platform/messages.h"
-#include "quor/chip/newChipModel.h"
-#include "quor/chip/testing/ScriptedChipUi.h"
-#include "quor/model/canvas/CCanvas.h"
+#include "quor/chip/testing/HeadlessChip.h"
 #include "quor/model/testing/CountingMessageSink.h"
-#include "quor/model/testing/FakeCanvasHost.h"
 
 namespace {
 
@@ -42,16 +39,9 @@ int main(int argc, char* argv[]) {
   quor::testing::CountingMessageSink sink("chip_render");
   platform::ScopedMessageSink sinkGuard(sink);
 
-  quor::testing::FakeCanvasHost host(768, 537, quor::testing::FakeCanvasHost::DcKind::Image);
-  quor::CCanvas canvas(host);
-  canvas.setText(start);
-  canvas.getDC();
-  canvas.updateExtents();
-
-  quor::testing::ScriptedChipUi ui;
-  std::unique_ptr<quor::QXCA217> chip = quor::newChipModel(ui, start);
-  chip->setCanvas(&canvas);
-  chip->drawChip();
+  quor::testing::HeadlessChip headless(start);
+  quor::QXCA217* chip = headless.chip.get();
+  quor::testing::FakeCanvasHost& host = headless.host;
   if (argc == 6) {
     const std::string message = chip->beginPlaceIPmodule(argv[4], argv[5], "");
     if (!message.empty()) std::fprintf(stderr, "chip_render: %s", message.c_str());

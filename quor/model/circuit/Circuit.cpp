@@ -109,6 +109,8 @@ Circuit::Circuit(const Circuit& other) : PlacedObject(), canvas_(other.canvas_) 
     record.spare = 0;
     record.mark = 0;
     record.linkIndex = -1;
+    record.link = 0;
+    record.link2 = 0;
     setPortRecord(i, record);
   }
   sim_.phaseDependence = other.sim_.phaseDependence;

@@ -25,6 +25,7 @@
 #include "quor/model/circuit/Circuit.h"
 #include "quor/model/circuit/ipmoduleLibrary.h"
 #include "quor/model/testing/FakeCanvasHost.h"
+#include "quor/model/testing/escapedText.h"
 
 namespace {
 
@@ -59,22 +60,6 @@ class DumpSink : public platform::MessageSink {
  private:
   int answer_;
 };
-
-std::string escaped(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\r') {
-      out += "\\r";
-    } else if (c == '\n') {
-      out += "\\n";
-    } else if (c == '\t') {
-      out += "\\t";
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
 
 void print(const char* format, const std::string& text) { std::printf(format, text.c_str()); }
 
@@ -126,8 +111,8 @@ void dump(Circuit& c) {
   std::printf("SIMSTEP %d\n", c.getEvaluationMode());
   std::printf("symbol segments %d\n", c.getSymbolSegments().getSize() / 2);
   std::printf("footprint segments %d\n", c.getFootprint().getSize() / 2);
-  print("equations \"%s\"\n", escaped(c.getEquations()));
-  print("simequations \"%s\"\n", escaped(c.getSimEquations()));
+  print("equations \"%s\"\n", quor::testing::escapedText(c.getEquations()));
+  print("simequations \"%s\"\n", quor::testing::escapedText(c.getSimEquations()));
 }
 
 bool render(quor::testing::FakeCanvasHost& host, quor::CCanvas& canvas, Circuit& c, bool selected,
@@ -204,9 +189,9 @@ int main(int argc, char** argv) {
   dump(circuit);
   std::printf("boxes %zu\n", sink.boxes.size());
   for (const platform::MessageBox& box : sink.boxes) {
-    std::printf("  [%s] %s\n", box.caption.c_str(), escaped(box.text).c_str());
+    std::printf("  [%s] %s\n", box.caption.c_str(), quor::testing::escapedText(box.text).c_str());
   }
-  std::printf("%s\n", problems.empty() ? "loaded" : escaped(problems).c_str());
+  std::printf("%s\n", problems.empty() ? "loaded" : quor::testing::escapedText(problems).c_str());
 
   if (!png.empty() && !render(host, canvas, circuit, selected, png)) {
     std::fprintf(stderr, "ammdump: cannot write %s\n", png.c_str());

@@ -5,10 +5,13 @@
 // positions depend on the canvas the view lends it, and draws everything through that canvas.
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/SerialPort.h"
 #include "quor/chip/ChipModel.h"
 #include "quor/chip/ChipSettingsRecord.h"
 #include "quor/chip/DesignStore.h"
@@ -67,14 +70,14 @@ class QXCA217 : public ChipModel {
   int writeCircuitFile(std::string& out) override;
   void setCanvas(CCanvas* canvas) override { canvas_ = canvas; }
   void drawChip() override;
-  void writeConfigFile(int) override {}
+  void writeConfigFile(int code) override;
   void drawChipOutline() override;
   std::string getPathName() override { return settings_.pathName; }
   int readCircuitFile(platform::LineReader& in) override;
-  void onLButtonDown(int, int, int) override {}
-  void onLButtonUp(int, int, int) override {}
-  void onRButtonDown(int, int, int) override {}
-  void onMouseMove(int, int, int) override {}
+  void onLButtonDown(int flags, int x, int y) override;
+  void onLButtonUp(int flags, int x, int y) override;
+  void onRButtonDown(int flags, int x, int y) override;
+  void onMouseMove(int flags, int x, int y) override;
   std::string getStartDirectory() override { return settings_.startDirectory; }
   void cancelMode() override;
   void enterDeleteMode() override;
@@ -83,15 +86,15 @@ class QXCA217 : public ChipModel {
   void onChar(int character, int repeat, int flags) override;
   void onScroll() override;
   void resetPrompt() override;
-  void chipSettingsDialog() override {}
-  void serialPortDialog() override {}
-  void preferencesDialog() override {}
+  void chipSettingsDialog() override;
+  void serialPortDialog() override;
+  void preferencesDialog() override;
   void enterBufferSwitchMode() override;
   void enterWireMode() override;
-  void downloadConfig(int) override {}
-  std::string getCellInfoText(int) override { return {}; }
-  void undo() override {}
-  void redo() override {}
+  void downloadConfig(int target) override;
+  std::string getCellInfoText(int n) override;
+  void undo() override;
+  void redo() override;
   void toggleShowCapValues() override;
 
   // --- own operations ---
@@ -114,6 +117,90 @@ class QXCA217 : public ChipModel {
   void playSoundAndWait(const std::string& name);
   // Clock k (1-4) in kHz: master clock / divider.
   double getClockFrequency(int k) const;
+  int getClockDivider1() const { return settings_.dividers[0]; }
+  int getClockDivider2() const { return settings_.dividers[1]; }
+  int getClockDivider3() const { return settings_.dividers[2]; }
+  int getClockDivider4() const { return settings_.dividers[3]; }
+  double getClockFrequency1() const { return getClockFrequency(1); }
+  double getClockFrequency2() const { return getClockFrequency(2); }
+  double getClockFrequency3() const { return getClockFrequency(3); }
+  double getClockFrequency4() const { return getClockFrequency(4); }
+
+  // --- configuration output ---
+  // The design's switches into the cells (on 1) or back out (on 0).
+  void generateBitstream(int on);
+  // The 1748 characters of the configuration image, between an on and an off pass.
+  std::string buildConfigImage();
+  // The start address the S-record dialog gives for `width` address bytes; 0 when cancelled or
+  // unreadable.
+  std::uint32_t askSRecordStartAddress(int width);
+  // What a download uses of the machine; tests put a fake port and short pauses here.
+  struct DownloadHooks {
+    std::function<std::unique_ptr<platform::SerialPort>(const std::string& device)> open;
+    std::function<void(int ms)> sleep;
+    double timeScale = 1.0;
+  };
+  DownloadHooks& downloadHooks() { return downloadHooks_; }
+
+  // --- editing modes: one handler a mode, called by the mouse operations ---
+  // Press with no mode: a Ctrl copy, or picking up a probe, a generator or a placed module.
+  void LBDNoMode(int x, int y);
+  // Drops the temporary IPmodule; the placed module, or none when it was refused.
+  Circuit* LBUPlaceMode(int x, int y);
+  // Drops a module being moved.
+  void LBUMoveMode(int x, int y);
+  // Wire start at a press, and wire end at a release; 1 when the wire was made (or the press
+  // and release toggled the same I/O cell element), else 0.
+  void LBDWireMode(int x, int y);
+  int LBUWireMode(int x, int y);
+  // A click in delete mode: an I/O cell element is switched, else the probe, generator, module or
+  // wire under the point is deleted.
+  void LBUDeleteMode(int x, int y);
+  // Deletes a placed module with its wires, as one group of the history.
+  void deleteCircuit(Circuit& circuit);
+  // The rubber band of a wire being drawn follows the pointer.
+  void updateRubberBand(int x, int y);
+
+  // --- probes and generators, for the simulation ---
+  // Starts dragging a probe that sits in its channel slot.
+  void beginProbePlacement(oProbe& probe);
+  void beginGeneratorPlacement(std::unique_ptr<sProbe> generator);
+  // Runs when a generator is dropped on a free I/O cell; false deletes it.
+  void setGeneratorPlacedHook(std::function<bool(sProbe&)> hook) {
+    onGeneratorPlaced_ = std::move(hook);
+  }
+  // Runs on a right click on a placed generator.
+  void setGeneratorDialogHook(std::function<void(sProbe&)> hook) {
+    onGeneratorDialog_ = std::move(hook);
+  }
+  const std::vector<std::unique_ptr<sProbe>>& generators() const { return generators_; }
+  // The module's calculation after its parameter dialog, with the show-capacitor-values flag.
+  using Calculation = std::function<std::string(Circuit&, bool)>;
+  void setCalculation(Calculation calculation) { calculation_ = std::move(calculation); }
+
+  // --- connections and nets ---
+  // 0 refused, 1 allowed, 2 allowed and exactly one node is driven. With apply, an allowed
+  // connection adds a link to each node. Shows the rule that decided.
+  int checkConnection(PickedNode& a, PickedNode& b, int apply);
+  int nodeLinkCount(const PickedNode& node) const;
+  void nodeAddLink(const PickedNode& node);
+  void nodeRemoveLink(const PickedNode& node);
+  // The wires of the node's net, traced through the ends' net keys.
+  std::vector<Wire*> findConnectedWires(const PickedNode& node) const;
+  // The end record of the net's driver, or null.
+  const PickedNode* findNetDriver(const PickedNode& node) const;
+  void setNetMarked(const PickedNode& node, int on);
+  Wire* findWireAt(int x, int y) const;
+  int deleteWireAt(int x, int y);
+  // Deletes the wire by identity: links, highlights, list, history.
+  int deleteWire(Wire& wire);
+  void removeWireAt(int x, int y);
+  void removeWire(Wire& wire);
+  int deleteCircuitWires(Circuit& circuit);
+  bool wireExists(const PickedNode& a, const PickedNode& b) const;
+
+  // --- history ---
+  void applyHistoryEntry(HistoryEntry& entry);
 
   // --- layout and drawing ---
   void createZoneMarkers(int columns, int rows);
@@ -194,6 +281,11 @@ class QXCA217 : public ChipModel {
   const std::vector<HistoryEntry>& redoList() const { return redo_; }
   const DesignStore& store() const { return store_; }
   int instanceCounter() const { return instanceCounter_; }
+  int placeMode() const { return placeMode_; }
+  int moveMode() const { return moveMode_; }
+  int wireMode() const { return wireMode_; }
+  int deleteMode() const { return deleteMode_; }
+  int wirePending() const { return wirePending_; }
 
   // Simulation settings, held for the simulation.
   double simStopTime = 0.0001;
@@ -273,6 +365,8 @@ class QXCA217 : public ChipModel {
   int wirePending_ = 0;
   int ctrlDown_ = 0;
   int rubberBandVisible_ = 0;
+  DevicePoint bandStart_;
+  DevicePoint bandEnd_;
   DevicePoint grabOffset_;
   DevicePoint wireStart_;
   DevicePoint lastPoint_;
@@ -295,6 +389,44 @@ class QXCA217 : public ChipModel {
   Wire* replayWire_ = nullptr;
 
   int showCapValues_ = 0;
+
+  // The switches a wire closes, by the kinds of its two ends.
+  void writeWireSwitches(const Wire& wire, int on);
+  // The OverrideJTAG warning is shown once per chip model.
+  int jtagWarned_ = 0;
+  DownloadHooks downloadHooks_;
+
+  // The undo and redo runs: the newest group of one list moves to the other.
+  void replayHistory(std::vector<HistoryEntry>& from, std::vector<HistoryEntry>& to);
+  // A Ctrl press on a placed module starts placing a copy of it; whether one was made.
+  bool beginCtrlCopy(int x, int y);
+  // Whether the temporary IPmodule may land with its reference cell nearest the device point.
+  bool placementAllowed(int x, int y, const Circuit& circuit) const;
+  void dropProbe(int x, int y);
+  void dropGenerator(int x, int y);
+  // Puts the entry's module back through the place path, and its wire through the wire path.
+  void replaceCircuit(Circuit& circuit);
+  void replaceWire(Wire& wire);
+  // Switches the entry's I/O cell elements again.
+  void retoggle(const HistoryEntry& entry);
+  // The device point at which the object a wire end names is picked now.
+  DevicePoint endPoint(const PickedNode& end) const;
+  // The link words of a port end: set by an applied connection, cleared with its last link.
+  void setPortLinkWords(const PickedNode& node, int routeCode);
+  // Redraws the modules and fixed objects at the canvas's current geometry, so that the
+  // rectangles their drawing caches (pins, ports, hits) hold for it.
+  void refreshHitRectangles();
+  // The reader of one IPMODULE:/MACRO: record; false stops reading.
+  struct CktReader;
+  bool readModuleRecord(CktReader& reader);
+  void readWires(CktReader& reader);
+  void readVref(CktReader& reader);
+  void readIOCells(CktReader& reader);
+  void readSettingsLine(CktReader& reader);
+
+  std::function<bool(sProbe&)> onGeneratorPlaced_;
+  std::function<void(sProbe&)> onGeneratorDialog_;
+  Calculation calculation_;
 
   // Settings: the current values (the factory values until setSettings) and the ini path.
   ChipSettingsRecord settings_;

@@ -21,6 +21,10 @@ bool addUniqueKey(std::vector<const void*>& keysA, std::vector<std::int32_t>& ke
 // codes above 8 count in no class), `code` adds 1 to its class; the largest class count.
 int portConnectionClassCount(const PickedNode& node, int code);
 
+// The route code from cell (x1, y1) to cell (x2, y2): 0-8 for the neighbours a connection can
+// reach, -1 for any other.
+int relativeCellCode(int x1, int y1, int x2, int y2);
+
 // The 5-bit code of a clock divider, most significant bit first, each word 0 or 1.
 std::array<std::int32_t, 5> encodeClockDivider(int divider);
 

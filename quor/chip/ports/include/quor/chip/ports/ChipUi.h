@@ -66,7 +66,8 @@ class ChipUi {
   virtual ElectricalParamsResult runElectricalParamsDialog(const ChipSettingsRecord& record) = 0;
   virtual SerialPortResult runSerialPortDialog(int index) = 0;
   virtual SoundResult runSoundDialog(int soundOn) = 0;
-  // The S-record start address typed for an address of `width` bits; "0" when cancelled.
+  // The S-record start address typed for addresses of `width` bytes (2 for S1, 3 for S2), as
+  // text; "0" when cancelled.
   virtual std::string runSRecordAddressDialog(int width) = 0;
   // Setup Simulation from the current times; on OK the times, the step count and the
   // show-equations flag.

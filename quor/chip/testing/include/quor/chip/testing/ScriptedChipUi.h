@@ -37,7 +37,7 @@ class ScriptedChipUi : public ChipUi {
   // "setModified(1)", "requestNewDocument", "setMenuCheck(32848,1)",
   // "runSetParametersDialog(<start>,<entry>,0)", "runLoadErrorsDialog(<text>)",
   // "runElectricalParamsDialog", "runSerialPortDialog(0)", "runSoundDialog(1)",
-  // "runSRecordAddressDialog(24)", "runSetupSimulationDialog", "runCellUsageDialog(<n items>)".
+  // "runSRecordAddressDialog(3)", "runSetupSimulationDialog", "runCellUsageDialog(<n items>)".
   const std::vector<std::string>& calls() const { return calls_; }
   void clearCalls() { calls_.clear(); }
   bool modified() const { return modified_; }

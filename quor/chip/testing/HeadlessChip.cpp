@@ -1,0 +1,16 @@
+#include "quor/chip/testing/HeadlessChip.h"
+
+#include "quor/chip/newChipModel.h"
+
+namespace quor::testing {
+
+HeadlessChip::HeadlessChip(const std::string& startDirectory) {
+  canvas.setText(startDirectory);
+  canvas.getDC();
+  canvas.updateExtents();
+  chip = newChipModel(ui, startDirectory);
+  chip->setCanvas(&canvas);
+  chip->drawChip();
+}
+
+}  // namespace quor::testing

@@ -1,0 +1,25 @@
+#pragma once
+// A chip model for the command-line tools: made as the document makes it for the start
+// directory, on a 768 x 537 off-screen image view at zoom 1, with scripted dialogs, then painted
+// once. The program's QGuiApplication must exist first.
+
+#include <memory>
+#include <string>
+
+#include "quor/chip/QXCA217.h"
+#include "quor/chip/testing/ScriptedChipUi.h"
+#include "quor/model/canvas/CCanvas.h"
+#include "quor/model/testing/FakeCanvasHost.h"
+
+namespace quor::testing {
+
+struct HeadlessChip {
+  explicit HeadlessChip(const std::string& startDirectory);
+
+  FakeCanvasHost host{768, 537, FakeCanvasHost::DcKind::Image};
+  CCanvas canvas{host};
+  ScriptedChipUi ui;
+  std::unique_ptr<QXCA217> chip;
+};
+
+}  // namespace quor::testing

@@ -1,0 +1,152 @@
+// cktdump: what a design file loads to, one item a line.
+//
+//   cktdump [--start DIR] [--write OUT] FILE.ckt
+//
+// A model made as the designer's document makes it (start directory DIR, by default the current
+// one) reads the file on a 768 x 537 off-screen view; dialogs are cancelled and message boxes go
+// to stderr. --write saves the loaded design to OUT. The exit code is 0 for a clean load, 1 when
+// the load reported errors (or OUT could not be written), 2 on a wrong command line.
+
+#include <stdlib.h>
+
+#include <QGuiApplication>
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/lineReader.h"
+#include "platform/numbers.h"
+#include "platform/paths.h"
+#include "platform/saveFile.h"
+#include "quor/chip/testing/HeadlessChip.h"
+#include "quor/model/circuit/Circuit.h"
+#include "quor/model/placed/GWire.h"
+#include "quor/model/placed/IOCell.h"
+#include "quor/model/placed/Wire.h"
+#include "quor/model/testing/CountingMessageSink.h"
+#include "quor/model/testing/escapedText.h"
+
+namespace {
+
+int usage() {
+  std::fprintf(stderr, "usage: cktdump [--start DIR] [--write OUT] FILE.ckt\n");
+  return 2;
+}
+
+template <class T>
+int indexOf(const std::vector<T>& list, const void* item) {
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (static_cast<const void*>(&*list[i]) == item) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+std::string endText(const quor::QXCA217& chip, const quor::PickedNode& end) {
+  using namespace quor;
+  switch (end.kind) {
+    case NodePort:
+      return platform::formatNumber("port %d:%d", indexOf(chip.circuits(), end.circuit), end.port);
+    case NodeIOCell: {
+      const auto* io = dynamic_cast<const IOCell*>(end.ioCell);
+      return "pin " + (io != nullptr ? io->getName() : std::string("?")) + ":" +
+             std::to_string(end.port);
+    }
+    case NodeGlobalWire: {
+      const int a = indexOf(chip.globalWires(), end.wireA);
+      if (end.junction == 0 || end.wireB == nullptr) return platform::formatNumber("gw %d", a);
+      const int b = indexOf(chip.globalWires(), end.wireB);
+      return platform::formatNumber("junction %d+%d", std::min(a, b), std::max(a, b));
+    }
+    default:
+      return "none";
+  }
+}
+
+// The line of a section of the design file that follows its keyword.
+std::string sectionLine(const std::string& file, const std::string& keyword) {
+  const std::size_t at = file.find("\n" + keyword + "\n");
+  if (at == std::string::npos) return {};
+  const std::size_t start = at + keyword.size() + 2;
+  return file.substr(start, file.find('\n', start) - start);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  std::string start = platform::startDirectory();
+  std::string output;
+  std::string input;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if ((arg == "--start" || arg == "--write") && i + 1 < argc) {
+      (arg == "--start" ? start : output) = argv[++i];
+    } else if (!arg.empty() && arg[0] != '-' && input.empty()) {
+      input = arg;
+    } else {
+      return usage();
+    }
+  }
+  if (input.empty()) return usage();
+
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QGuiApplication app(argc, argv);
+  std::setlocale(LC_NUMERIC, "C");
+  quor::testing::CountingMessageSink sink("cktdump");
+  platform::ScopedMessageSink sinkGuard(sink);
+
+  platform::LineReader reader(input, 256);
+  if (!reader.isOpen()) {
+    std::fprintf(stderr, "cktdump: cannot open %s\n", input.c_str());
+    return 1;
+  }
+
+  quor::testing::HeadlessChip headless(start);
+  quor::testing::ScriptedChipUi& ui = headless.ui;
+  ui.expectLoadErrors(1000);
+  quor::QXCA217* chip = headless.chip.get();
+  chip->setPathName(input);
+  chip->readCircuitFile(reader);
+
+  const quor::QXCA217& c = *chip;
+  for (std::size_t i = 0; i < c.circuits().size(); ++i) {
+    const quor::Circuit& m = *c.circuits()[i];
+    std::printf("module %zu \"%s\" \"%s\" cell %d %d at %s\n", i, m.getLibraryName().c_str(),
+                m.getLibraryEntry().c_str(), m.getOriginX(), m.getOriginY(),
+                platform::formatNumber("%f %f", m.getX(), m.getY()).c_str());
+    for (int j = 0; j < m.getUsedCellCount(); ++j) {
+      std::printf("codes %zu %d %d %d %d %d %d %d\n", i, j, m.getCapValue(j, 0),
+                  m.getCapValue(j, 1), m.getCapValue(j, 2), m.getCapValue(j, 3),
+                  m.getCapValue(j, 4), m.getCellClock(j));
+    }
+    std::string values;
+    for (int k = 0; k < m.getParamCount(); ++k) values += " " + m.getParamValue(k);
+    std::printf("values %zu%s\n", i, values.c_str());
+  }
+  for (std::size_t i = 0; i < c.wires().size(); ++i) {
+    const quor::Wire& w = *c.wires()[i];
+    std::printf("wire %zu %s %s\n", i, endText(c, w.getEndA()).c_str(),
+                endText(c, w.getEndB()).c_str());
+  }
+  for (const auto& io : c.ioCells()) {
+    std::printf("io %s %d %d\n", io->getName().c_str(), io->isStateAOn(), io->isStateBOn());
+  }
+  std::string file;
+  chip->writeCircuitFile(file);
+  std::printf("vref %s\n", sectionLine(file, "VREF:").c_str());
+  std::printf("settings %s\n", sectionLine(file, "SETTINGS:").c_str());
+  std::string errors;
+  for (const std::string& text : ui.loadErrorTexts()) errors += text;
+  if (!errors.empty()) std::printf("errors %s\n", quor::testing::escapedText(errors).c_str());
+  std::printf("modules %zu wires %zu\n", c.circuits().size(), c.wires().size());
+
+  int status = errors.empty() ? 0 : 1;
+  if (!output.empty()) {
+    std::string error;
+    if (!platform::saveFile(output, file, &error)) {
+      std::fprintf(stderr, "cktdump: cannot write %s: %s\n", output.c_str(), error.c_str());
+      status = 1;
+    }
+  }
+  return status;
+}
