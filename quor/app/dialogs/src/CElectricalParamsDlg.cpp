@@ -6,11 +6,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "quor/app/dialogs/HelpPort.h"
 #include "quor/app/dialogs/RadioGroup.h"
 #include "quor/app/dialogs/UpDownControl.h"
 #include "quor/app/dialogs/smallDialogs.h"
@@ -92,18 +90,7 @@ CElectricalParamsDlg::CElectricalParamsDlg(const ChipSettingsRecord& record, QWi
                      "currently\nplaced macros whenever any clock frequencies are changed."),
       this));
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  const auto button = [&](int id, const QString& text) {
-    return addDialogButton(this, buttons, id, text);
-  };
-  QPushButton* ok = button(1, QStringLiteral("OK"));
-  ok->setDefault(true);
-  connect(ok, &QPushButton::clicked, this, &CElectricalParamsDlg::accept);
-  connect(button(2, QStringLiteral("Cancel")), &QPushButton::clicked, this, &QDialog::reject);
-  connect(button(1080, QStringLiteral("Help")), &QPushButton::clicked, this,
-          [this] { HelpPort::showTopic(1118, this); });
-  layout->addLayout(buttons);
+  layout->addLayout(okCancel(this, true, 1080, 1118));
 
   writeControls();
   connect(masterClock_, &QLineEdit::textEdited, this, [this](const QString& text) {

@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
-#include "quor/app/dialogs/HelpPort.h"
 #include "quor/app/dialogs/smallDialogs.h"
 #include "quor/app/forms/moduleNotes.h"
 
@@ -35,17 +34,8 @@ CSelectIPmoduleDlg::CSelectIPmoduleDlg(const std::string& startDirectory, std::s
   field->addWidget(new QLabel(QStringLiteral("IPModule:"), this));
   field->addWidget(entry_, 1);
   grid->addLayout(field, 2, 0, 1, 2);
-  auto* row = new QHBoxLayout;
-  const auto button = [&](int id, const QString& text) {
-    return addDialogButton(this, row, id, text);
-  };
-  QPushButton* ok = button(1, QStringLiteral("OK"));
-  ok->setDefault(true);
-  connect(ok, &QPushButton::clicked, this, &CSelectIPmoduleDlg::accept);
-  connect(button(2, QStringLiteral("Cancel")), &QPushButton::clicked, this, &QDialog::reject);
-  connect(button(1000, QStringLiteral("HELP")), &QPushButton::clicked, this,
-          [this] { HelpPort::showTopic(1117, this); });
-  notes_ = button(1069, QStringLiteral("Display IPmodule Notes"));
+  QHBoxLayout* row = okCancel(this, true, 1000, 1117, QStringLiteral("HELP"));
+  notes_ = addDialogButton(this, row, 1069, QStringLiteral("Display IPmodule Notes"));
   connect(notes_, &QPushButton::clicked, this, [this] {
     showModuleNotes(form_.startDirectory(), form_.libraries()[form_.selectedLibrary()],
                     form_.entryText(), viewer_, dialogOwner(this));

@@ -19,35 +19,31 @@
 
 namespace quor {
 
-namespace {
-
-// OK (1) and Cancel (2), and a Help button with its topic when one is given.
-QHBoxLayout* okCancel(QDialog* dialog, bool cancel, int helpId = 0, int topic = 0) {
-  auto* row = new QHBoxLayout;
-  row->addStretch(1);
-  QPushButton* ok = addDialogButton(dialog, row, 1, QStringLiteral("OK"));
-  ok->setDefault(true);
-  QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
-  if (cancel) {
-    QObject::connect(addDialogButton(dialog, row, 2, QStringLiteral("Cancel")),
-                     &QPushButton::clicked, dialog, &QDialog::reject);
-  }
-  if (helpId) {
-    QObject::connect(addDialogButton(dialog, row, helpId, QStringLiteral("Help")),
-                     &QPushButton::clicked, dialog,
-                     [dialog, topic] { HelpPort::showTopic(topic, dialog); });
-  }
-  return row;
-}
-
-}  // namespace
-
 QPushButton* addDialogButton(QWidget* dialog, QBoxLayout* row, int id, const QString& text) {
   auto* b = new QPushButton(text, dialog);
   b->setObjectName(QString::number(id));
   b->setAutoDefault(false);
   row->addWidget(b);
   return b;
+}
+
+QHBoxLayout* okCancel(QDialog* dialog, bool cancel, int helpId, int topic,
+                      const QString& helpText) {
+  auto* row = new QHBoxLayout;
+  row->addStretch(1);
+  QPushButton* ok = addDialogButton(dialog, row, 1, QStringLiteral("OK"));
+  ok->setDefault(true);
+  // Through the pointer the dialog's own accept (its checks) runs.
+  QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+  if (cancel) {
+    QObject::connect(addDialogButton(dialog, row, 2, QStringLiteral("Cancel")),
+                     &QPushButton::clicked, dialog, &QDialog::reject);
+  }
+  if (helpId) {
+    QObject::connect(addDialogButton(dialog, row, helpId, helpText), &QPushButton::clicked, dialog,
+                     [dialog, topic] { HelpPort::showTopic(topic, dialog); });
+  }
+  return row;
 }
 
 platform::MessageOwner dialogOwner(const QWidget* dialog) {

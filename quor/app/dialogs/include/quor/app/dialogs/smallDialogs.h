@@ -10,6 +10,7 @@
 #include "quor/chip/ports/cellUsage.h"
 
 class QBoxLayout;
+class QHBoxLayout;
 class QCheckBox;
 class QPushButton;
 class QLineEdit;
@@ -23,6 +24,9 @@ class RadioGroup;
 platform::MessageOwner dialogOwner(const QWidget* dialog);
 // A push button named by its control id, added to the row; Enter goes to the default button only.
 QPushButton* addDialogButton(QWidget* dialog, QBoxLayout* row, int id, const QString& text);
+// The row of OK (1, the default), Cancel (2) when asked for, and a Help button with its topic.
+QHBoxLayout* okCancel(QDialog* dialog, bool cancel, int helpId = 0, int topic = 0,
+                      const QString& helpText = QStringLiteral("Help"));
 
 // The items a design file failed to restore; "\r\n" breaks lines.
 class CLoadErrorsDlg : public QDialog {
