@@ -8,6 +8,8 @@
 #include "quor/app/CQuorDoc.h"
 #include "quor/app/CQuorView.h"
 #include "quor/app/dialogs/CSRecordAddressDlg.h"
+#include "quor/app/dialogs/QtDesktopViewer.h"
+#include "quor/app/dialogs/designerDialogs.h"
 #include "quor/app/ports/QtChipUi.h"
 #include "quor/app/ports/QtFramePort.h"
 #include "quor/app/ports/QtTextDisplayPort.h"
@@ -30,6 +32,7 @@ CQuorApp::~CQuorApp() {
   // The chip model, the view's canvas, then the chip type written by the document.
   frame_.reset();
   document_.reset();
+  dialogs_.reset();
 }
 
 std::optional<std::string> CQuorApp::commandLineFile(const QStringList& arguments) {
@@ -48,10 +51,13 @@ bool CQuorApp::startDesign(CMainFrame& frame, const std::optional<std::string>& 
 bool CQuorApp::initInstance() {
   const std::optional<std::string> file = commandLineFile(arguments());
   chipUi_ = std::make_unique<QtChipUi>();
+  dialogs_ = std::make_unique<DesignerDialogs>(std::make_unique<QtDesktopViewer>());
+  dialogs_->install(hooks_, chipUi_->hooks());
   chipUi_->hooks().sRecordAddress = &CSRecordAddressDlg::ask;
   document_ = std::make_unique<CQuorDoc>(*chipUi_, makeChipModel, &hooks_);
   frame_ = std::make_unique<CMainFrame>(*document_, hooks_);
   CMainFrame* frame = frame_.get();
+  dialogs_->setParent(frame);
   chipUi_->attach(document_.get(), [frame](int id) { return frame->action(id); });
   platform::qt::setMainWindow(frame);
   framePortGuard_ = std::make_unique<ScopedFramePort>(frame->framePort());

@@ -68,4 +68,14 @@ std::string ScriptedChipUi::runSRecordAddressDialog(int width) {
   return next(sRecord_, "S-record start address", std::string("0"));
 }
 
+SetupSimulationResult ScriptedChipUi::runSetupSimulationDialog(const SetupSimulationValues&) {
+  calls_.push_back("runSetupSimulationDialog");
+  return next(setupSimulation_, "Setup Simulation", SetupSimulationResult{});
+}
+
+void ScriptedChipUi::runCellUsageDialog(const std::vector<std::string>& items) {
+  calls_.push_back("runCellUsageDialog(" + std::to_string(items.size()) + ")");
+  cellUsageLists_.push_back(items);
+}
+
 }  // namespace quor::testing

@@ -325,4 +325,22 @@ std::string Circuit::runEquationLine(const CalculationLine& line, std::span<cons
                                 getCapValue(cell, 4));
 }
 
+Circuit::CalculationState Circuit::saveCalculationState() const {
+  return {codes_,      cellClocks_,      values_,      rangeTexts_, valueTextCount_,
+          valueTexts_, resultLineCount_, resultLines_, adjusted_,   limitedValues_};
+}
+
+void Circuit::restoreCalculationState(const CalculationState& state) {
+  codes_ = state.codes;
+  cellClocks_ = state.cellClocks;
+  values_ = state.values;
+  rangeTexts_ = state.rangeTexts;
+  valueTextCount_ = state.valueTextCount;
+  valueTexts_ = state.valueTexts;
+  resultLineCount_ = state.resultLineCount;
+  resultLines_ = state.resultLines;
+  adjusted_ = state.adjusted;
+  limitedValues_ = state.limitedValues;
+}
+
 }  // namespace quor

@@ -14,8 +14,13 @@ std::string ipmoduleLibraryRoot(const std::string& startDirectory) {
   const std::string settings = platform::joinPath(startDirectory, "quordata/quor.ini");
   const std::string path =
       platform::readProfileString("Libraries", "LibraryPath", "ERROR", 256, settings);
-  if (path != "ERROR") return path;
-  return platform::joinPath(startDirectory, "../libraries");
+  // Read as the macro scripts read it, so that the dialogs, the notes, the .amm lookup and the
+  // scripts agree: empty is unset, Windows separators become ours, and a relative path counts
+  // from the start directory.
+  if (path == "ERROR" || path.empty()) return platform::joinPath(startDirectory, "../libraries");
+  const std::string root = platform::fromWindowsPath(path);
+  if (root.front() == '/') return root;
+  return platform::joinPath(startDirectory, root);
 }
 
 std::string ipmoduleFileBase(std::string_view libraryEntry) {

@@ -161,13 +161,14 @@ TEST_F(SampleLibrary, TheRunLayoutHoldsTheSourcesAsTheyAre) {
   for (const auto& entry : std::filesystem::directory_iterator(layoutFolder())) {
     names.insert(entry.path().filename().string());
   }
-  EXPECT_THAT(names, ::testing::ElementsAre("C01.amm", "F07.amm", "G01.amm", "G06.amm", "INT01.amm",
-                                            "RAW01.amm", "SGAIN.amm"));
+  EXPECT_THAT(names, ::testing::ElementsAre("C01.amm", "F07.amm", "G01.amm", "G01.html", "G06.amm",
+                                            "INT01.amm", "RAW01.amm", "SGAIN.amm"));
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
     const std::string text = readFile(sourceFolder() + "/" + name);
     EXPECT_FALSE(text.empty());
     EXPECT_EQ(readFile(layoutFolder() + "/" + name), text);
+    if (!name.ends_with(".amm")) continue;  // an IPmodule's notes
     // Written for the reader's limits: no tabs, no line of a read or more, inputs first.
     EXPECT_EQ(text.find('\t'), std::string::npos);
     std::size_t start = 0;

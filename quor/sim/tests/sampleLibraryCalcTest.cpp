@@ -49,7 +49,7 @@ TEST(SampleLibraryCalc, EveryModuleComputesItsBitStreamCodesAtItsDefaults) {
   std::set<std::string> files;
   for (const auto& entry :
        std::filesystem::directory_iterator(std::string(RUN_LAYOUT_DIR) + "/libraries/" + Library)) {
-    files.insert(entry.path().string());
+    if (entry.path().extension() == ".amm") files.insert(entry.path().string());
   }
   ASSERT_EQ(files.size(), 7u);
   for (const std::string& file : files) {

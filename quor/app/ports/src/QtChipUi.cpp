@@ -57,4 +57,13 @@ std::string QtChipUi::runSRecordAddressDialog(int width) {
   return hooks_.sRecordAddress(width);
 }
 
+SetupSimulationResult QtChipUi::runSetupSimulationDialog(const SetupSimulationValues& values) {
+  if (!hooks_.setupSimulation) return {};
+  return hooks_.setupSimulation(values);
+}
+
+void QtChipUi::runCellUsageDialog(const std::vector<std::string>& items) {
+  if (hooks_.cellUsage) hooks_.cellUsage(items);
+}
+
 }  // namespace quor

@@ -13,6 +13,7 @@
 namespace quor {
 
 class CMainFrame;
+class DesignerDialogs;
 class CQuorDoc;
 class QtChipUi;
 class QtTextDisplayPort;
@@ -41,6 +42,7 @@ class CQuorApp : public QApplication {
 
  private:
   ShellHooks hooks_;
+  std::unique_ptr<DesignerDialogs> dialogs_;
   std::unique_ptr<QtChipUi> chipUi_;
   std::unique_ptr<CQuorDoc> document_;
   std::unique_ptr<CMainFrame> frame_;

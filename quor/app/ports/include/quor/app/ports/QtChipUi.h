@@ -22,6 +22,8 @@ struct ChipDialogHooks {
   std::function<SerialPortResult(int index)> serialPort;
   std::function<SoundResult(int soundOn)> sound;
   std::function<std::string(int width)> sRecordAddress;
+  std::function<SetupSimulationResult(const SetupSimulationValues& values)> setupSimulation;
+  std::function<void(const std::vector<std::string>& items)> cellUsage;
 };
 
 class QtChipUi : public ChipUi {
@@ -39,6 +41,8 @@ class QtChipUi : public ChipUi {
   SerialPortResult runSerialPortDialog(int index) override;
   SoundResult runSoundDialog(int soundOn) override;
   std::string runSRecordAddressDialog(int width) override;
+  SetupSimulationResult runSetupSimulationDialog(const SetupSimulationValues& values) override;
+  void runCellUsageDialog(const std::vector<std::string>& items) override;
 
  private:
   CQuorDoc* document_ = nullptr;

@@ -5,8 +5,10 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "quor/chip/ChipSettingsRecord.h"
+#include "quor/chip/ports/SetupSimulationForm.h"
 
 namespace quor {
 
@@ -67,6 +69,11 @@ class ChipUi {
   // The S-record start address typed for addresses of `width` bytes (2 for S1, 3 for S2), as
   // text; "0" when cancelled.
   virtual std::string runSRecordAddressDialog(int width) = 0;
+  // Setup Simulation from the current times; on OK the times, the step count and the
+  // show-equations flag.
+  virtual SetupSimulationResult runSetupSimulationDialog(const SetupSimulationValues& values) = 0;
+  // The cell usage list; nothing comes back.
+  virtual void runCellUsageDialog(const std::vector<std::string>& items) = 0;
 };
 
 }  // namespace quor

@@ -17,6 +17,7 @@ class ScriptedChipUi : public ChipUi {
   void answerSerialPort(SerialPortResult r) { serialPort_.push_back(r); }
   void answerSound(SoundResult r) { sound_.push_back(r); }
   void answerSRecordAddress(std::string text) { sRecord_.push_back(std::move(text)); }
+  void answerSetupSimulation(SetupSimulationResult r) { setupSimulation_.push_back(r); }
   // Load-errors dialogs only show text; each one queued is one the test expects.
   void expectLoadErrors(int count = 1) { loadErrors_ += count; }
 
@@ -30,17 +31,21 @@ class ScriptedChipUi : public ChipUi {
   SerialPortResult runSerialPortDialog(int index) override;
   SoundResult runSoundDialog(int soundOn) override;
   std::string runSRecordAddressDialog(int width) override;
+  SetupSimulationResult runSetupSimulationDialog(const SetupSimulationValues& values) override;
+  void runCellUsageDialog(const std::vector<std::string>& items) override;
 
   // "setModified(1)", "requestNewDocument", "setMenuCheck(32848,1)",
   // "runSetParametersDialog(<start>,<entry>,0)", "runLoadErrorsDialog(<text>)",
   // "runElectricalParamsDialog", "runSerialPortDialog(0)", "runSoundDialog(1)",
-  // "runSRecordAddressDialog(3)".
+  // "runSRecordAddressDialog(3)", "runSetupSimulationDialog", "runCellUsageDialog(<n items>)".
   const std::vector<std::string>& calls() const { return calls_; }
   void clearCalls() { calls_.clear(); }
   bool modified() const { return modified_; }
   int newDocumentRequests() const { return newDocumentRequests_; }
   // The texts the load-errors dialogs showed.
   const std::vector<std::string>& loadErrorTexts() const { return loadErrorTexts_; }
+  // The item lists the cell-usage dialogs showed.
+  const std::vector<std::vector<std::string>>& cellUsageLists() const { return cellUsageLists_; }
 
  private:
   template <class T>
@@ -51,9 +56,11 @@ class ScriptedChipUi : public ChipUi {
   std::deque<SerialPortResult> serialPort_;
   std::deque<SoundResult> sound_;
   std::deque<std::string> sRecord_;
+  std::deque<SetupSimulationResult> setupSimulation_;
   int loadErrors_ = 0;
   std::vector<std::string> calls_;
   std::vector<std::string> loadErrorTexts_;
+  std::vector<std::vector<std::string>> cellUsageLists_;
   bool modified_ = false;
   int newDocumentRequests_ = 0;
 };

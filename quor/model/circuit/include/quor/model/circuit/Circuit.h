@@ -152,6 +152,24 @@ class Circuit : public PlacedObject {
   // Value k as it goes into a calculation after applyParameterLimits.
   double getLimitedValue(int k) const;
 
+  // Everything a calculation or a parameter value writes: the used cells' codes and clocks, the
+  // parameter values, realised and range texts, result lines, adjusted flags and limited values.
+  // A dialog that calculates on trial saves it first and puts it back when the trial is dropped.
+  struct CalculationState {
+    std::array<std::array<std::int32_t, 5>, MaxUsedCells> codes{};
+    std::array<std::int32_t, MaxUsedCells> cellClocks{};
+    StringArray values;
+    StringArray rangeTexts;
+    int valueTextCount = 0;
+    std::array<std::string, MaxResults> valueTexts;
+    int resultLineCount = 0;
+    std::array<std::string, MaxResults> resultLines;
+    std::array<std::int32_t, MaxResults> adjusted{};
+    std::array<double, MaxResults> limitedValues{};
+  };
+  CalculationState saveCalculationState() const;
+  void restoreCalculationState(const CalculationState& state);
+
   // --- used cells, codes and clocks ---
 
   int findUsedCell(int column, int row) const;
