@@ -40,7 +40,9 @@ void eraseValue(std::vector<T*>& list, const T* value) {
 QXCA217::QXCA217(ChipUi& ui)
     : ui_(&ui), calculation_([](Circuit& circuit, bool showCodes) {
         return circuit.doFunctions(showCodes);
-      }) {}
+      }) {
+  installSimulationHooks();
+}
 
 QXCA217::~QXCA217() {
   zoneMarkers_.clear();
