@@ -1,5 +1,7 @@
 #include "quor/app/CMainFrame.h"
 
+#include "quor/chip/ChipModel.h"
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -308,8 +310,9 @@ bool CMainFrame::newDocument(bool prompt) {
 }
 
 void CMainFrame::runPostedNew(int chipType, bool prompt) {
-  if (view_->isRendering()) {
-    // Never under a render: the reader that asked is still running.
+  const ChipModel* device = document_.getDevice();
+  if (view_->isRendering() || (device != nullptr && device->isSimulating())) {
+    // Never under a render, nor during a run: the reader or the run that asked is still going.
     QTimer::singleShot(RepostMilliseconds, this,
                        [this, chipType, prompt] { runPostedNew(chipType, prompt); });
     return;

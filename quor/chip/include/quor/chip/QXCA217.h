@@ -61,6 +61,7 @@ class QXCA217 : public ChipModel {
   void createOscilloscopeProbe() override;
   void createSignalGenerator() override;
   void beginSimulation() override;
+  bool isSimulating() const override { return simRunning != 0; }
   // The cell-usage dialog belongs to the other chip models.
   void showCellUsage() override {}
   ChipSettingsRecord loadSettings(const std::string& iniPath) override;
