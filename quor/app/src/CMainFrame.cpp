@@ -1,7 +1,5 @@
 #include "quor/app/CMainFrame.h"
 
-#include "quor/chip/ChipModel.h"
-
 #include <QAction>
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -23,6 +21,7 @@
 #include "quor/app/commandTable.h"
 #include "quor/app/ports/QtFramePort.h"
 #include "quor/app/shellRules.h"
+#include "quor/chip/ChipModel.h"
 
 namespace quor {
 namespace {
