@@ -222,6 +222,8 @@ TEST_F(SimRun, ProbesReadGeneratorsModulesAndTheReferenceWire) {
   chip().onRButtonDown(0, probeGlyph.x + 4, probeGlyph.y + 4);
   EXPECT_EQ(scope().log()->size(), logged + 1);
   EXPECT_EQ(scope().log()->back(), "showRestored");
+  chip().hideOscilloscope();
+  EXPECT_EQ(scope().log()->back(), "hide");
 }
 
 TEST_F(SimRun, ASineFillsTheCellsFourSamplesAtTheFirstStep) {
