@@ -42,16 +42,19 @@ int indexOf(const std::vector<T>& list, const void* item) {
   return -1;
 }
 
+// The first model's I/O cells by name, the others' by list index.
+std::string ioName(const quor::QXCA217& chip, const quor::IOCellBase* io) {
+  if (const auto* named = dynamic_cast<const quor::IOCell*>(io)) return named->getName();
+  return "io" + std::to_string(indexOf(chip.ioCells(), io));
+}
+
 std::string endText(const quor::QXCA217& chip, const quor::PickedNode& end) {
   using namespace quor;
   switch (end.kind) {
     case NodePort:
       return platform::formatNumber("port %d:%d", indexOf(chip.circuits(), end.circuit), end.port);
-    case NodeIOCell: {
-      const auto* io = dynamic_cast<const IOCell*>(end.ioCell);
-      return "pin " + (io != nullptr ? io->getName() : std::string("?")) + ":" +
-             std::to_string(end.port);
-    }
+    case NodeIOCell:
+      return "pin " + ioName(chip, end.ioCell) + ":" + std::to_string(end.port);
     case NodeGlobalWire: {
       const int a = indexOf(chip.globalWires(), end.wireA);
       if (end.junction == 0 || end.wireB == nullptr) return platform::formatNumber("gw %d", a);
@@ -129,7 +132,7 @@ int main(int argc, char* argv[]) {
                 endText(c, w.getEndB()).c_str());
   }
   for (const auto& io : c.ioCells()) {
-    std::printf("io %s %d %d\n", io->getName().c_str(), io->isStateAOn(), io->isStateBOn());
+    std::printf("io %s %d %d\n", ioName(c, io.get()).c_str(), io->isStateAOn(), io->isStateBOn());
   }
   std::string file;
   chip->writeCircuitFile(file);
