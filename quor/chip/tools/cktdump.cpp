@@ -1,11 +1,12 @@
 // cktdump: what a design file loads to, one item a line.
 //
-//   cktdump [--start DIR] [--write OUT] FILE.ckt
+//   cktdump [--chip QXCA217|QXCA384|QXCA459] [--start DIR] [--write OUT] FILE.ckt
 //
-// A model made as the designer's document makes it (start directory DIR, by default the current
-// one) reads the file on a 768 x 537 off-screen view; dialogs are cancelled and message boxes go
-// to stderr. --write saves the loaded design to OUT. The exit code is 0 for a clean load, 1 when
-// the load reported errors (or OUT could not be written), 2 on a wrong command line.
+// A model (the first by default; the second and third name their I/O cells by list index, since
+// their names repeat) made as the designer's document makes it (start directory DIR, by default the
+// current one) reads the file on a 768 x 537 off-screen view; dialogs are cancelled and message
+// boxes go to stderr. --write saves the loaded design to OUT. The exit code is 0 for a clean load,
+// 1 when the load reported errors (or OUT could not be written), 2 on a wrong command line.
 
 #include <stdlib.h>
 
@@ -19,6 +20,7 @@
 #include "platform/numbers.h"
 #include "platform/paths.h"
 #include "platform/saveFile.h"
+#include "quor/chip/newChipModel.h"
 #include "quor/chip/testing/HeadlessChip.h"
 #include "quor/model/circuit/Circuit.h"
 #include "quor/model/placed/GWire.h"
@@ -30,7 +32,9 @@
 namespace {
 
 int usage() {
-  std::fprintf(stderr, "usage: cktdump [--start DIR] [--write OUT] FILE.ckt\n");
+  std::fprintf(stderr,
+               "usage: cktdump [--chip QXCA217|QXCA384|QXCA459] [--start DIR] [--write OUT] "
+               "FILE.ckt\n");
   return 2;
 }
 
@@ -80,17 +84,19 @@ int main(int argc, char* argv[]) {
   std::string start = platform::startDirectory();
   std::string output;
   std::string input;
+  std::string model = "QXCA217";
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if ((arg == "--start" || arg == "--write") && i + 1 < argc) {
-      (arg == "--start" ? start : output) = argv[++i];
+    if ((arg == "--start" || arg == "--write" || arg == "--chip") && i + 1 < argc) {
+      (arg == "--start" ? start : arg == "--write" ? output : model) = argv[++i];
     } else if (!arg.empty() && arg[0] != '-' && input.empty()) {
       input = arg;
     } else {
       return usage();
     }
   }
-  if (input.empty()) return usage();
+  const quor::ChipModelFactory make = quor::chipModelFactory(model);
+  if (input.empty() || !make) return usage();
 
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QGuiApplication app(argc, argv);
@@ -104,7 +110,7 @@ int main(int argc, char* argv[]) {
     return 1;
   }
 
-  quor::testing::HeadlessChip headless(start);
+  quor::testing::HeadlessChip headless(start, make);
   quor::testing::ScriptedChipUi& ui = headless.ui;
   ui.expectLoadErrors(1000);
   quor::QXCA217* chip = headless.chip.get();
