@@ -117,6 +117,12 @@ void QXCA217::nodeRemoveLink(const PickedNode& node) {
       if (c->getLinkCount(node.port) == 0) {
         c->clearPortLink(node.port);
         c->setPortLink2(node.port, 0);
+        if (variant_->twinRules) {
+          // The twins' route code goes with the last link.
+          PortRecord record = c->getPortRecord(node.port);
+          record.linkIndex = -1;
+          c->setPortRecord(node.port, record);
+        }
       } else {
         // A port with links left keeps its route code.
         PortRecord record = c->getPortRecord(node.port);

@@ -15,6 +15,9 @@ using Cues = std::vector<std::string>;
 class TwinEditing : public ::testing::Test {
  protected:
   void makeModel(int model) {
+    // One bench at a time: each installs its recorders for its lifetime.
+    e.reset();
+    bench.reset();
     bench = std::make_unique<ChipBench>(twinOptions(), twinMaker(model));
     e = std::make_unique<ChipGestures>(*bench);
   }
