@@ -71,6 +71,7 @@ void QXCA217::drawPlacedObjects() {
   drawOscilloscopeProbes();
   drawSignalGenerators();
   if (variant_->label != nullptr) {
+    canvas_->setPenColor(255, 255, 255);
     canvas_->drawStrokeText(variant_->labelX, variant_->labelY, 1.5f, variant_->label);
   }
 }
