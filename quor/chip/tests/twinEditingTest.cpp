@@ -194,6 +194,23 @@ TEST_F(TwinEditing, RightClickSetsParametersOutsidePlacement) {
   EXPECT_NE(chip().temporaryCircuit(), nullptr);
 }
 
+TEST_F(TwinEditing, AClickOnAnIOCellClickAreaCountsAsAnEdit) {
+  makeModel(2);
+  const DevicePoint area = bench->ioRectAPt(4);
+  chip().enterWireMode();
+  e->click(area);
+  EXPECT_TRUE(bench->ui.modified());
+  EXPECT_EQ(played(), Cues{"Place.wav"});
+  EXPECT_TRUE(chip().wires().empty());
+
+  bench->ui.setModified(false);
+  chip().cancelMode();
+  chip().enterDeleteMode();
+  e->click(area);
+  EXPECT_TRUE(bench->ui.modified());
+  EXPECT_EQ(played(), (Cues{"Place.wav", "Place.wav"}));
+}
+
 TEST_F(TwinEditing, SoundOffPlaysNothing) {
   makeModel(2);
   ChipSettingsRecord s = chip().copyChipState(0);

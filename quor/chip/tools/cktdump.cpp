@@ -1,7 +1,8 @@
 // cktdump: what a design file loads to, one item a line.
 //
-//   cktdump [--chip QXCA217|QXCA384|QXCA459] [--start DIR] [--write OUT] FILE.ckt
+//   cktdump [--chip QXCA217|QXCA384|QXCA459] [--start DIR] [--write OUT] FILE.ckt | --empty
 //
+// --empty dumps a new design; FILE.ckt is opened.
 // A model (the first by default; the second and third name their I/O cells by list index, since
 // their names repeat) made as the designer's document makes it (start directory DIR, by default the
 // current one) reads the file on a 768 x 537 off-screen view; dialogs are cancelled and message
@@ -14,6 +15,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "platform/lineReader.h"
@@ -34,7 +36,7 @@ namespace {
 int usage() {
   std::fprintf(stderr,
                "usage: cktdump [--chip QXCA217|QXCA384|QXCA459] [--start DIR] [--write OUT] "
-               "FILE.ckt\n");
+               "FILE.ckt | --empty\n");
   return 2;
 }
 
@@ -85,18 +87,21 @@ int main(int argc, char* argv[]) {
   std::string output;
   std::string input;
   std::string model = "QXCA217";
+  bool empty = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if ((arg == "--start" || arg == "--write" || arg == "--chip") && i + 1 < argc) {
       (arg == "--start" ? start : arg == "--write" ? output : model) = argv[++i];
-    } else if (!arg.empty() && arg[0] != '-' && input.empty()) {
+    } else if (arg == "--empty" && input.empty() && !empty) {
+      empty = true;
+    } else if (!arg.empty() && arg[0] != '-' && input.empty() && !empty) {
       input = arg;
     } else {
       return usage();
     }
   }
   const quor::ChipModelFactory make = quor::chipModelFactory(model);
-  if (input.empty() || !make) return usage();
+  if ((input.empty() && !empty) || !make) return usage();
 
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QGuiApplication app(argc, argv);
@@ -104,18 +109,23 @@ int main(int argc, char* argv[]) {
   quor::testing::CountingMessageSink sink("cktdump");
   platform::ScopedMessageSink sinkGuard(sink);
 
-  platform::LineReader reader(input, 256);
-  if (!reader.isOpen()) {
-    std::fprintf(stderr, "cktdump: cannot open %s\n", input.c_str());
-    return 1;
+  std::unique_ptr<platform::LineReader> reader;
+  if (!empty) {
+    reader = std::make_unique<platform::LineReader>(input, 256);
+    if (!reader->isOpen()) {
+      std::fprintf(stderr, "cktdump: cannot open %s\n", input.c_str());
+      return 1;
+    }
   }
 
   quor::testing::HeadlessChip headless(start, make);
   quor::testing::ScriptedChipUi& ui = headless.ui;
   ui.expectLoadErrors(1000);
   quor::QXCA217* chip = headless.chip.get();
-  chip->setPathName(input);
-  chip->readCircuitFile(reader);
+  if (reader) {
+    chip->setPathName(input);
+    chip->readCircuitFile(*reader);
+  }
 
   const quor::QXCA217& c = *chip;
   for (std::size_t i = 0; i < c.circuits().size(); ++i) {
