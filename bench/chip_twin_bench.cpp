@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "chipReadBench.h"
 #include "offscreenBenchmarkMain.h"
 #include "platform/lineReader.h"
 #include "quor/chip/QXCA459.h"
@@ -69,18 +70,7 @@ void ReadDesign(benchmark::State& state) {
     if (!buildDesign(*bench)) state.SkipWithError("the design did not build");
     bench->chip().writeCircuitFile(text);
   }
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto bench = newBench();
-    std::FILE* stream = fmemopen(text.data(), text.size(), "r");
-    platform::LineReader in(stream, 256);
-    state.ResumeTiming();
-    bench->chip().readCircuitFile(in);
-    state.PauseTiming();
-    std::fclose(stream);
-    bench.reset();
-    state.ResumeTiming();
-  }
+  timeDesignReads(state, text, newBench);
 }
 BENCHMARK(ReadDesign);
 

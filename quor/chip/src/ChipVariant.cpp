@@ -49,51 +49,58 @@ const ChipVariant& ChipVariant::first() {
   return v;
 }
 
+namespace {
+
+// What the second and third models share; each sets its own name, grid and cells.
+ChipVariant twinVariant() {
+  return ChipVariant{.name = nullptr,
+                     .label = nullptr,
+                     .labelX = 0.0f,
+                     .labelY = 0.0f,
+                     .columns = 0,
+                     .rows = 0,
+                     .ioCells = IOCellFamily::Model459,
+                     .globalWires = false,
+                     .contactCount = 0,
+                     .zoneManager = false,
+                     .chipDefaults = twinDefaults(),
+                     .defaultsCoverOutclk = false,
+                     .biasOverride = false,
+                     .valuesFields = 15,
+                     .defaultValuesLine = TwinValuesLine,
+                     .loadFailureNamesDirectory = true,
+                     .undoHistory = false,
+                     .editCues = true,
+                     .twinRules = true,
+                     .versionedFiles = false};
+}
+
+}  // namespace
+
 const ChipVariant& ChipVariant::model384() {
-  static const ChipVariant v{.name = "QXCA384",
-                             .label = "QXCA384",
-                             .labelX = 47.0f,
-                             .labelY = 60.0f,
-                             .columns = 1,
-                             .rows = 1,
-                             .ioCells = IOCellFamily::Model384,
-                             .globalWires = false,
-                             .contactCount = 0,
-                             .zoneManager = true,
-                             .chipDefaults = twinDefaults(),
-                             .defaultsCoverOutclk = false,
-                             .biasOverride = false,
-                             .valuesFields = 15,
-                             .defaultValuesLine = TwinValuesLine,
-                             .loadFailureNamesDirectory = true,
-                             .undoHistory = false,
-                             .editCues = true,
-                             .twinRules = true,
-                             .versionedFiles = false};
+  static const ChipVariant v = [] {
+    ChipVariant m = twinVariant();
+    m.name = "QXCA384";
+    m.label = "QXCA384";
+    m.labelX = 47.0f;
+    m.labelY = 60.0f;
+    m.columns = 1;
+    m.rows = 1;
+    m.ioCells = IOCellFamily::Model384;
+    m.zoneManager = true;
+    return m;
+  }();
   return v;
 }
 
 const ChipVariant& ChipVariant::model459() {
-  static const ChipVariant v{.name = "QXCA459",
-                             .label = nullptr,
-                             .labelX = 0.0f,
-                             .labelY = 0.0f,
-                             .columns = 5,
-                             .rows = 4,
-                             .ioCells = IOCellFamily::Model459,
-                             .globalWires = false,
-                             .contactCount = 0,
-                             .zoneManager = false,
-                             .chipDefaults = twinDefaults(),
-                             .defaultsCoverOutclk = false,
-                             .biasOverride = false,
-                             .valuesFields = 15,
-                             .defaultValuesLine = TwinValuesLine,
-                             .loadFailureNamesDirectory = true,
-                             .undoHistory = false,
-                             .editCues = true,
-                             .twinRules = true,
-                             .versionedFiles = false};
+  static const ChipVariant v = [] {
+    ChipVariant m = twinVariant();
+    m.name = "QXCA459";
+    m.columns = 5;
+    m.rows = 4;
+    return m;
+  }();
   return v;
 }
 

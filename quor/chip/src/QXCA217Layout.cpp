@@ -36,8 +36,7 @@ std::int32_t cellTypeAt(int column, int row, int columns, int rows) {
 
 }  // namespace
 
-void QXCA217::drawChip() {
-  if (canvas_ == nullptr) return;
+void QXCA217::beginPaint() {
   if (rebuild_ != 0) buildLayout();
   // The paint has wiped the exclusive-or line of a wire being drawn.
   rubberBandVisible_ = 0;
@@ -45,6 +44,11 @@ void QXCA217::drawChip() {
     resetPrompt();
     wirePending_ = 0;
   }
+}
+
+void QXCA217::drawChip() {
+  if (canvas_ == nullptr) return;
+  beginPaint();
   drawPlacedObjects();
   if (temporary_ != nullptr) {
     layoutAndDrawCircuit(*temporary_, 1);

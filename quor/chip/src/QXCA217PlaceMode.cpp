@@ -35,6 +35,16 @@ bool QXCA217::beginCtrlCopy(int x, int y) {
   return false;
 }
 
+void QXCA217::holdCopyOf(const Circuit& circuit) {
+  auto copy = std::make_unique<Circuit>(circuit);
+  copy->select();
+  copy->setSerial(nextInstanceNumber());
+  Circuit& next = store_.adopt(std::move(copy));
+  temporary_ = &next;
+  layoutAndDrawCircuit(next, 0);
+  next.setFlagB();
+}
+
 Circuit* QXCA217::LBUPlaceMode(int x, int y) {
   if (buttonDown_ == 0 || canvas_ == nullptr) return nullptr;
   if (temporary_ == nullptr) {
@@ -68,13 +78,7 @@ Circuit* QXCA217::LBUPlaceMode(int x, int y) {
       entry.circuit = &c;
       recordHistory(entry);
       // The next one of the same kind follows the pointer.
-      auto copy = std::make_unique<Circuit>(c);
-      copy->select();
-      copy->setSerial(nextInstanceNumber());
-      Circuit& next = store_.adopt(std::move(copy));
-      temporary_ = &next;
-      layoutAndDrawCircuit(next, 0);
-      next.setFlagB();
+      holdCopyOf(c);
     }
   }
   grabOffset_ = {};

@@ -11,12 +11,7 @@ TwinChipModel::TwinChipModel(ChipUi& ui, const ChipVariant& variant) : QXCA217(u
 
 void TwinChipModel::drawChip() {
   if (canvas_ == nullptr) return;
-  if (rebuild_ != 0) buildLayout();
-  rubberBandVisible_ = 0;
-  if (wirePending_ != 0) {
-    resetPrompt();
-    wirePending_ = 0;
-  }
+  beginPaint();
   // The paint starts from a cleared image: the held outline is drawn once, not erased first.
   drawPlacedObjects();
   if (temporary_ != nullptr) {
@@ -78,13 +73,7 @@ Circuit* TwinChipModel::dropHeldCircuit(int x, int y) {
   c.clearFlagA();
   if (placeMode_ != 0) {
     // Continued placement: the next one of the same kind follows the pointer.
-    auto copy = std::make_unique<Circuit>(c);
-    copy->select();
-    copy->setSerial(nextInstanceNumber());
-    Circuit& next = store_.adopt(std::move(copy));
-    temporary_ = &next;
-    layoutAndDrawCircuit(next, 0);
-    next.setFlagB();
+    holdCopyOf(c);
   }
   if (moving) {
     placeMode_ = 0;

@@ -299,6 +299,10 @@ class QXCA217 : public ChipModel {
   // The rubber band's line in exclusive-or: drawing it twice removes it.
   void drawBandLine(DevicePoint start, DevicePoint last);
   void buildLayout();
+  // The start of every paint: the layout built when needed, a pending wire ended.
+  void beginPaint();
+  // A copy of the module, selected and with the next number, is held and drawn.
+  void holdCopyOf(const Circuit& circuit);
   void buildCells();
   // Zone markers, I/O cells, Global Wires, placed IPmodules, wires, probes and generators.
   void drawPlacedObjects();
