@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "chipReadBench.h"
+#include "chipBenchLoops.h"
 #include "offscreenBenchmarkMain.h"
 #include "platform/lineReader.h"
 #include "quor/chip/QXCA459.h"
@@ -51,15 +51,7 @@ void WireModeMove(benchmark::State& state) {
   auto bench = newBench();
   if (!buildDesign(*bench)) state.SkipWithError("the design did not build");
   ChipGestures g(*bench);
-  bench->chip().enterWireMode();
-  const DevicePoint start = g.out(bench->chip().findCircuitByOrigin(3, 2));
-  g.click(start);
-  const DevicePoint a{start.x + 60, start.y + 45};
-  const DevicePoint b{start.x + 90, start.y + 20};
-  bool flip = false;
-  for (auto _ : state) {
-    g.move((flip = !flip) ? a : b);
-  }
+  timeWireModeMoves(state, g, g.out(bench->chip().findCircuitByOrigin(3, 2)));
 }
 BENCHMARK(WireModeMove);
 

@@ -60,14 +60,8 @@ Circuit* TwinChipModel::dropHeldCircuit(int x, int y) {
   }
   const bool moving = moveMode_ != 0;
   if (placeMode_ != 0) circuits_.push_back(&c);
-  if (c.getFlagB() != 0) layoutAndDrawCircuit(c, 0);
+  snapToMarker(c, *marker, px, py);
   c.clearFlagB();
-  markZones(px, py, c, true);
-  c.setPosition(marker->getX(), marker->getY(), 0.0f);
-  c.setOrigin(marker->getOriginX(), marker->getOriginY());
-  c.deselect();
-  layoutAndDrawCircuit(c, 3);
-  ui_->setModified(true);
   playSound("quordata/Place.wav");
   if (moving && (c.getOriginX() != oldColumn || c.getOriginY() != oldRow)) deleteCircuitWires(c);
   c.clearFlagA();

@@ -301,6 +301,9 @@ class QXCA217 : public ChipModel {
   void buildLayout();
   // The start of every paint: the layout built when needed, a pending wire ended.
   void beginPaint();
+  // The module's drag image goes, its cells' markers are marked, and it lands on the marker
+  // (the device point is where it was dropped); the design is modified.
+  void snapToMarker(Circuit& circuit, const ZoneMarker& marker, int x, int y);
   // A copy of the module, selected and with the next number, is held and drawn.
   void holdCopyOf(const Circuit& circuit);
   void buildCells();
