@@ -46,6 +46,11 @@ void TwinChipModel::onRButtonDown(int, int x, int y) {
   setCircuitParametersAt(x, y);
 }
 
+void TwinChipModel::onScroll() {
+  QXCA217::onScroll();
+  if (wireMode_ != 0) resetPrompt();
+}
+
 Circuit* TwinChipModel::dropHeldCircuit(int x, int y) {
   if (buttonDown_ == 0 || temporary_ == nullptr || canvas_ == nullptr) return nullptr;
   Circuit& c = *temporary_;

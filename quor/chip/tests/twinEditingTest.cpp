@@ -136,6 +136,15 @@ TEST_F(TwinEditing, AClickStartsAPendingWireThatTheNextClickEnds) {
   bench->paint();
   EXPECT_EQ(chip().wirePending(), 0);
   EXPECT_TRUE(chip().wires().empty());
+
+  // A scroll ends wire mode.
+  chip().enterWireMode();
+  e->click(e->in(g));
+  ASSERT_EQ(chip().wirePending(), 1);
+  chip().onScroll();
+  EXPECT_EQ(chip().wireMode(), 0);
+  EXPECT_EQ(chip().wirePending(), 0);
+  EXPECT_EQ(bench->frame.statusText(), "For Help, press F1");
 }
 
 TEST_F(TwinEditing, DeleteModeTakesAModuleWithItsWiresOnly) {

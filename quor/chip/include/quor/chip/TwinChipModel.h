@@ -18,6 +18,8 @@ class TwinChipModel : public QXCA217 {
   void onLButtonDown(int flags, int x, int y) override;
   void onLButtonUp(int flags, int x, int y) override;
   void onRButtonDown(int flags, int x, int y) override;
+  // A scroll hides the held outline and ends wire mode.
+  void onScroll() override;
   // The reader is always asked for version "1".
   std::string beginPlaceIPmodule(const std::string& libraryName, const std::string& libraryEntry,
                                  const std::string& version) override;
