@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "chipBenchLoops.h"
 #include "offscreenBenchmarkMain.h"
 #include "platform/lineReader.h"
 #include "quor/chip/testing/ChipGestures.h"
@@ -56,15 +57,7 @@ void WireModeMove(benchmark::State& state) {
   ChipBench bench;
   if (!buildDesign(bench)) state.SkipWithError("the design did not build");
   ChipGestures g(bench);
-  bench.chip().enterWireMode();
-  const DevicePoint start = g.out(bench.chip().findCircuitByOrigin(3, 2));
-  g.click(start);
-  const DevicePoint a{start.x + 60, start.y + 45};
-  const DevicePoint b{start.x + 90, start.y + 20};
-  bool flip = false;
-  for (auto _ : state) {
-    g.move((flip = !flip) ? a : b);
-  }
+  timeWireModeMoves(state, g, g.out(bench.chip().findCircuitByOrigin(3, 2)));
 }
 BENCHMARK(WireModeMove);
 
@@ -100,18 +93,7 @@ void ReadDesign(benchmark::State& state) {
     if (!buildDesign(bench)) state.SkipWithError("the design did not build");
     bench.chip().writeCircuitFile(text);
   }
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto bench = std::make_unique<ChipBench>();
-    std::FILE* stream = fmemopen(text.data(), text.size(), "r");
-    platform::LineReader in(stream, 256);
-    state.ResumeTiming();
-    bench->chip().readCircuitFile(in);
-    state.PauseTiming();
-    std::fclose(stream);
-    bench.reset();
-    state.ResumeTiming();
-  }
+  timeDesignReads(state, text, [] { return std::make_unique<ChipBench>(); });
 }
 BENCHMARK(ReadDesign);
 

@@ -76,8 +76,9 @@ int main() {
   const double compilePerCallUs =
       perCall / static_cast<double>(PerEvaluationSteps * plan.modules.size()) * 1e6;
 
-  std::printf("sim_batch: per_evaluation_us=%.4f compile_per_call_us=%.2f ratio=%.1f "
-              "evaluations=%.0f\n",
-              perEvaluationUs, compilePerCallUs, compilePerCallUs / perEvaluationUs, evaluations);
+  std::printf(
+      "sim_batch: per_evaluation_us=%.4f compile_per_call_us=%.2f ratio=%.1f "
+      "evaluations=%.0f\n",
+      perEvaluationUs, compilePerCallUs, compilePerCallUs / perEvaluationUs, evaluations);
   return 0;
 }

@@ -12,6 +12,8 @@
 #include "quor/app/CQuorView.h"
 #include "quor/app/shellRules.h"
 #include "quor/chip/QXCA217.h"
+#include "quor/chip/QXCA384.h"
+#include "quor/chip/QXCA459.h"
 
 namespace quor {
 namespace {
@@ -29,9 +31,16 @@ std::string unreadableReason(const std::string& path) {
 }  // namespace
 
 std::unique_ptr<ChipModel> makeChipModel(int chipType, ChipUi& ui) {
-  // The second and third chip models are not part of this build yet.
-  if (chipType == 0) return std::make_unique<QXCA217>(ui);
-  return nullptr;
+  switch (chipType) {
+    case 0:
+      return std::make_unique<QXCA217>(ui);
+    case 1:
+      return std::make_unique<QXCA384>(ui);
+    case 2:
+      return std::make_unique<QXCA459>(ui);
+    default:
+      return nullptr;
+  }
 }
 
 CQuorDoc::CQuorDoc(ChipUi& ui, ChipFactory factory, const ShellHooks* hooks)

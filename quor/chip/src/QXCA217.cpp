@@ -1,6 +1,7 @@
 #include "quor/chip/QXCA217.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "chipPrompts.h"
 #include "platform/ini.h"
@@ -13,6 +14,7 @@
 #include "quor/model/canvas/CCanvas.h"
 #include "quor/model/canvas/FramePort.h"
 #include "quor/model/circuit/Circuit.h"
+#include "quor/model/fabric/ZoneResourceManager.h"
 #include "quor/model/fabric/cell.h"
 #include "quor/model/placed/Contact.h"
 #include "quor/model/placed/GWire.h"
@@ -30,6 +32,12 @@ std::string writeFailure(const std::string& path) {
   return "Could not write to  " + path + "  file.";
 }
 
+// The start directory is the folder above quordata/.
+std::string loadFailure(const std::string& iniPath) {
+  const std::string directory = std::filesystem::path(iniPath).parent_path().parent_path().string();
+  return "Could not write to  " + directory + " /quordata/quor.ini file.";
+}
+
 template <class T>
 void eraseValue(std::vector<T*>& list, const T* value) {
   list.erase(std::remove(list.begin(), list.end(), value), list.end());
@@ -37,8 +45,8 @@ void eraseValue(std::vector<T*>& list, const T* value) {
 
 }  // namespace
 
-QXCA217::QXCA217(ChipUi& ui)
-    : ui_(&ui), calculation_([](Circuit& circuit, bool showCodes) {
+QXCA217::QXCA217(ChipUi& ui, const ChipVariant& variant)
+    : ui_(&ui), variant_(&variant), calculation_([](Circuit& circuit, bool showCodes) {
         return circuit.doFunctions(showCodes);
       }) {
   installSimulationHooks();
@@ -82,11 +90,16 @@ QXCA217::~QXCA217() {
 ChipSettingsRecord QXCA217::loadSettings(const std::string& iniPath) {
   iniPath_ = iniPath;
   const std::string text = platform::readProfileString("Settings", "Values", "ERROR", 256, iniPath);
-  if (text != "ERROR") return parseSettingsValues(text);
+  if (text != "ERROR") return parseSettingsValues(text, variant_->chipDefaults);
 
-  ChipSettingsRecord record;
-  if (!platform::writeProfileString("Settings", "Values", formatSettingsValues(record), iniPath)) {
-    showError("ERROR", writeFailure(iniPath));
+  ChipSettingsRecord record = variant_->chipDefaults;
+  const std::string failure =
+      variant_->loadFailureNamesDirectory ? loadFailure(iniPath) : writeFailure(iniPath);
+  const std::string line = variant_->defaultValuesLine != nullptr
+                               ? std::string(variant_->defaultValuesLine)
+                               : formatSettingsValues(record);
+  if (!platform::writeProfileString("Settings", "Values", line, iniPath)) {
+    showError("ERROR", failure);
   }
   // Programs the user put on the Tools menu stay; only missing entries are filled in.
   bool reported = false;
@@ -94,7 +107,7 @@ ChipSettingsRecord QXCA217::loadSettings(const std::string& iniPath) {
     const std::string key = platform::formatNumber("ToolsMenuItem%d", i);
     if (platform::readProfileString("DynamicToolsMenu", key, "\n", 256, iniPath) != "\n") continue;
     if (!platform::writeProfileString("DynamicToolsMenu", key, "unused", iniPath) && !reported) {
-      showError("ERROR", writeFailure(iniPath));
+      showError("ERROR", failure);
       reported = true;
     }
   }
@@ -102,7 +115,12 @@ ChipSettingsRecord QXCA217::loadSettings(const std::string& iniPath) {
 }
 
 void QXCA217::setSettings(ChipSettingsRecord record, const std::string& iniPath) {
-  checkSettings(record);
+  checkSettings(record, variant_->chipDefaults);
+  if (!variant_->biasOverride) {
+    settings_ = std::move(record);
+    iniPath_ = iniPath;
+    return;
+  }
   const std::string bias = platform::readProfileString("Device", "OverrideIBIAS", "", 256, iniPath);
   int value = 0;
   if (!bias.empty() && platform::parseInt(bias, value) > 0 && isValidBias(value)) {
@@ -115,9 +133,9 @@ void QXCA217::setSettings(ChipSettingsRecord record, const std::string& iniPath)
 ChipSettingsRecord QXCA217::copyChipState(int which) {
   ChipSettingsRecord record = settings_;
   if (which != 0) {
-    const ChipSettingsRecord factory;
+    const ChipSettingsRecord& factory = variant_->chipDefaults;
     record.bias = factory.bias;
-    record.outclk = factory.outclk;
+    if (variant_->defaultsCoverOutclk) record.outclk = factory.outclk;
     record.referenceCode = factory.referenceCode;
     record.vrefEnable = factory.vrefEnable;
     record.vmrEnable = factory.vmrEnable;
@@ -130,8 +148,10 @@ ChipSettingsRecord QXCA217::copyChipState(int which) {
 
 int QXCA217::saveSettings(int which) {
   const std::string path = platform::joinPath(settings_.startDirectory, "quordata/quor.ini");
-  if (!platform::writeProfileString("Settings", "Values",
-                                    formatSettingsValues(copyChipState(which)), path)) {
+  const ChipSettingsRecord record = copyChipState(which);
+  const std::string line = variant_->valuesFields == 15 ? formatTwinSettingsValues(record)
+                                                        : formatSettingsValues(record);
+  if (!platform::writeProfileString("Settings", "Values", line, path)) {
     showError("ERROR", writeFailure(path));
     return 0;
   }
@@ -307,7 +327,7 @@ int QXCA217::removeCircuit(const Circuit& circuit) {
 // --- history ---
 
 void QXCA217::recordHistory(HistoryEntry entry) {
-  if (busy_ != 0) return;
+  if (busy_ != 0 || !variant_->undoHistory) return;
   entry.loaded = loading_;
   if (groupFlag_ != 0) {
     entry.grouped = 1;

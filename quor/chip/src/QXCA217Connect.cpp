@@ -117,6 +117,12 @@ void QXCA217::nodeRemoveLink(const PickedNode& node) {
       if (c->getLinkCount(node.port) == 0) {
         c->clearPortLink(node.port);
         c->setPortLink2(node.port, 0);
+        if (variant_->twinRules) {
+          // The twins' route code goes with the last link.
+          PortRecord record = c->getPortRecord(node.port);
+          record.linkIndex = -1;
+          c->setPortRecord(node.port, record);
+        }
       } else {
         // A port with links left keeps its route code.
         PortRecord record = c->getPortRecord(node.port);
@@ -139,16 +145,35 @@ void QXCA217::setPortLinkWords(const PickedNode& node, int routeCode) {
   if (node.kind != NodePort || node.circuit == nullptr) return;
   Circuit& c = *node.circuit;
   const PortRecord& port = c.getPortRecord(node.port);
-  // A cell without a bit stream uses none of the port's switches; asking would show a box.
-  const int used = c.findUsedCell(port.offsetX, port.offsetY);
-  const int link = c.getBitstreamLine(used).empty() ? 0 : c.loadRamArrays(node.port);
-  c.setPortLink(node.port, link);
+  c.setPortLink(node.port, cellFixedInput(c, node.port));
   c.setPortLink2(node.port, 0);
   if (port.direction != 0) {
     PortRecord record = c.getPortRecord(node.port);
     record.linkIndex = routeCode;
     c.setPortRecord(node.port, record);
   }
+}
+
+// The fixed input of a port's cell (its loadRamArrays value) fills both link words before any
+// rule is tested.
+void QXCA217::refreshFixedInput(const PickedNode& node) {
+  if (node.kind != NodePort || node.circuit == nullptr) return;
+  Circuit& c = *node.circuit;
+  const int fixed = cellFixedInput(c, node.port);
+  if (fixed == 0) return;
+  c.setPortLink(node.port, fixed);
+  c.setPortLink2(node.port, fixed);
+}
+
+// An applied join of the input A: its route code is the join's, and an input that fills a second
+// slot of its class without a fixed input switches to the path mode.
+void QXCA217::setTwinLinkWords(const PickedNode& node, int routeCode, int classCount) {
+  if (node.kind != NodePort || node.circuit == nullptr) return;
+  Circuit& c = *node.circuit;
+  PortRecord record = c.getPortRecord(node.port);
+  record.linkIndex = routeCode;
+  c.setPortRecord(node.port, record);
+  if (classCount == 2 && cellFixedInput(c, node.port) == 0) c.setPortLink2(node.port, 1);
 }
 
 // --- the rules ---
@@ -228,10 +253,10 @@ int QXCA217::checkConnection(PickedNode& nodeA, PickedNode& nodeB, int apply) {
       const GWire& g = *a->wireA;
       const GridPos p = gridPos(*b);
       const int code = g.getModeCode();
-      const bool sideRow = (p.column == 0 || p.column == Columns + 1) && g.getOriginY() == p.row &&
-                           (code == 0 || code == 1);
+      const bool sideRow = (p.column == 0 || p.column == variant_->columns + 1) &&
+                           g.getOriginY() == p.row && (code == 0 || code == 1);
       const bool bottom =
-          p.row == Rows + 1 && g.getOriginX() == p.column && (code == 2 || code == 3);
+          p.row == variant_->rows + 1 && g.getOriginX() == p.column && (code == 2 || code == 3);
       if (a->junction != 0) {
         refuse(DirectlyToJunction);
       } else if (b->direction != 0 && nodeLinkCount(*b) > 0) {
@@ -242,7 +267,7 @@ int QXCA217::checkConnection(PickedNode& nodeA, PickedNode& nodeB, int apply) {
         refuse(NoWay);
       }
     } else if (a->kind == NodeIOCell && b->kind == NodeIOCell) {
-      refuse(TwoOfAKind);
+      refuse(variant_->twinRules ? "Cannot connect two IO Cell connectors" : TwoOfAKind);
     } else {
       // A port and a port, or a port and a pin: the input is A.
       const bool pins = b->kind == NodeIOCell;
@@ -260,10 +285,21 @@ int QXCA217::checkConnection(PickedNode& nodeA, PickedNode& nodeB, int apply) {
                              (b->direction != 0 && p1.column < p2.column);
         const bool fits = (dc <= 1 && dr <= 1) || (p1.row == p2.row && dc == 2 && forward);
         const int code = relativeCellCode(p1.column, p1.row, p2.column, p2.row);
+        if (variant_->twinRules) refreshFixedInput(*a);
         const int n = nodeLinkCount(*a);
-        const int k = portConnectionClassCount(*a, code);
+        const int k = portConnectionClassCount(
+            *a, code, variant_->twinRules ? ClassStart::FixedInput : ClassStart::Linked);
         if (k < 3 && n < 1 && fits) {
-          link(a->direction != 0 ? code : -1, b->direction != 0 ? code : -1, *a, *b);
+          if (variant_->twinRules) {
+            if (apply != 0) {
+              nodeAddLink(*a);
+              nodeAddLink(*b);
+              setTwinLinkWords(*a, code, k);
+              linked = true;
+            }
+          } else {
+            link(a->direction != 0 ? code : -1, b->direction != 0 ? code : -1, *a, *b);
+          }
         } else if (fits && (pins ? k < 3 : true)) {
           refuse(OnlyOneInput);
         } else {
@@ -402,6 +438,7 @@ int QXCA217::deleteWire(Wire& wire) {
   redrawNode(wire.getEndB());
   removeWire(wire);
   ui_->setModified(true);
+  if (variant_->editCues) playSound("quordata/Delete.wav");
   return 1;
 }
 
@@ -421,6 +458,8 @@ void QXCA217::removeWire(Wire& wire) {
   for (const PickedNode* end : {&wire.getEndA(), &wire.getEndB()}) {
     if (findNetDriver(*end) == nullptr) setNetMarked(*end, 0);
   }
+  // Without a history nothing names the wire any more.
+  if (!variant_->undoHistory) deleteWireIfUnreferenced(&wire);
 }
 
 int QXCA217::deleteCircuitWires(Circuit& circuit) {

@@ -7,12 +7,16 @@
 #include "quor/chip/QXCA217.h"
 #include "quor/model/canvas/CCanvas.h"
 #include "quor/model/circuit/Circuit.h"
+#include "quor/model/fabric/ZoneResourceManager.h"
 #include "quor/model/fabric/cell.h"
+#include "quor/model/placed/ConnectorIOCell.h"
 #include "quor/model/placed/Contact.h"
 #include "quor/model/placed/GWire.h"
 #include "quor/model/placed/IOCell.h"
 #include "quor/model/placed/Wire.h"
 #include "quor/model/placed/ZoneMarker.h"
+#include "quor/model/placed/iocell384.h"
+#include "quor/model/placed/iocell459.h"
 #include "quor/sim/oProbe.h"
 #include "quor/sim/sProbe.h"
 
@@ -21,19 +25,18 @@ namespace {
 
 const Colour ProbeColour{134, 0, 238};
 
-// The type of the cell at (column, row) of the 7 x 6 grid.
-std::int32_t cellTypeAt(int column, int row) {
-  if (column == 6) return RightIoCell;
+// The type of the cell at (column, row) of the grid around a core of columns x rows.
+std::int32_t cellTypeAt(int column, int row, int columns, int rows) {
+  if (column == columns + 1) return RightIoCell;
   if (row == 0) return TopIoCell;
-  if (row == 5) return BottomIoCell;
+  if (row == rows + 1) return BottomIoCell;
   if (column == 0) return LeftIoCell;
   return CoreCell;
 }
 
 }  // namespace
 
-void QXCA217::drawChip() {
-  if (canvas_ == nullptr) return;
+void QXCA217::beginPaint() {
   if (rebuild_ != 0) buildLayout();
   // The paint has wiped the exclusive-or line of a wire being drawn.
   rubberBandVisible_ = 0;
@@ -41,6 +44,11 @@ void QXCA217::drawChip() {
     resetPrompt();
     wirePending_ = 0;
   }
+}
+
+void QXCA217::drawChip() {
+  if (canvas_ == nullptr) return;
+  beginPaint();
   drawPlacedObjects();
   if (temporary_ != nullptr) {
     layoutAndDrawCircuit(*temporary_, 1);
@@ -66,17 +74,26 @@ void QXCA217::drawPlacedObjects() {
   redrawWires();
   drawOscilloscopeProbes();
   drawSignalGenerators();
+  if (variant_->label != nullptr) {
+    canvas_->setPenColor(255, 255, 255);
+    canvas_->drawStrokeText(variant_->labelX, variant_->labelY, 1.5f, variant_->label);
+  }
 }
 
 void QXCA217::buildLayout() {
   canvas_->updateExtents();
-  pitchX_ = static_cast<float>(100.0 / (Columns + 2));
-  pitchY_ = static_cast<float>(100.0 / (Rows + 2));
-  createZoneMarkers(Columns, Rows);
-  createIOCells(Columns, Rows);
-  createGlobalWires(Columns, Rows);
-  createContacts(ContactCount);
+  const int columns = variant_->columns;
+  const int rows = variant_->rows;
+  pitchX_ = static_cast<float>(100.0 / (columns + 2));
+  pitchY_ = static_cast<float>(100.0 / (rows + 2));
+  createZoneMarkers(columns, rows);
+  createIOCells(columns, rows);
+  if (variant_->globalWires) createGlobalWires(columns, rows);
+  createContacts(variant_->contactCount);
   buildCells();
+  if (variant_->zoneManager) {
+    zoneManager_ = std::make_unique<ZoneResourceManager>(settings_.startDirectory);
+  }
   rebuild_ = 0;
 }
 
@@ -84,9 +101,11 @@ void QXCA217::buildCells() {
   static const std::array<std::int32_t, 104> Zero104{};
   static const std::array<std::int32_t, 84> Zero84{};
   static const std::array<std::int32_t, 15> Zero15{};
-  for (int row = 0; row <= Rows + 1; ++row) {
-    for (int column = 0; column <= Columns + 1; ++column) {
-      const std::int32_t type = cellTypeAt(column, row);
+  const int columns = variant_->columns;
+  const int rows = variant_->rows;
+  for (int row = 0; row <= rows + 1; ++row) {
+    for (int column = 0; column <= columns + 1; ++column) {
+      const std::int32_t type = cellTypeAt(column, row, columns, rows);
       auto c = std::make_unique<cell>(type, column, row);
       switch (type) {
         case TopIoCell:
@@ -123,6 +142,10 @@ void QXCA217::createZoneMarkers(int columns, int rows) {
 }
 
 void QXCA217::createIOCells(int columns, int rows) {
+  if (variant_->ioCells != IOCellFamily::First) {
+    createTwinIOCells();
+    return;
+  }
   static const char* const LeftNames[] = {"LD", "LC", "LB", "LA"};
   static const char* const RightNames[] = {"RD", "RC", "RB", "RA"};
   static const char* const BottomNames[] = {"D5", "D4", "D3", "D2", "D1"};
@@ -146,6 +169,57 @@ void QXCA217::createIOCells(int columns, int rows) {
   }
   for (int c = 1; c <= columns; ++c) {
     add((c + 0.5f) * w, (rows + 1.6f) * h, 0.0f, c, rows + 1, c <= 5 ? BottomNames[c - 1] : "");
+  }
+}
+
+// The I/O cells of the second and third models: each sits at its position with its side as the
+// orientation, and takes as origin the border cell that holds that position.
+void QXCA217::createTwinIOCells() {
+  struct Place {
+    int kind;
+    float x;
+    float y;
+    int column;
+    int row;
+  };
+  std::vector<Place> places;
+  if (variant_->ioCells == IOCellFamily::Model384) {
+    const float step = 100.0f / 3.0f;
+    for (int k = 1; k <= 2; ++k) {
+      places.push_back({IOCellLeft, 5.0f, step * k, 0, k});
+      places.push_back({IOCellRight, 95.0f, step * k, 2, k});
+    }
+    for (int k = 1; k <= 2; ++k) places.push_back({IOCellTop, step * k, 5.0f, k, 0});
+  } else {
+    for (int k = 1; k <= 4; ++k) {
+      places.push_back({IOCellLeft, 5.0f, 20.0f * k, 0, k});
+      places.push_back({IOCellRight, 95.0f, 20.0f * k, 6, k});
+    }
+    static const int Columns[] = {1, 2, 4, 5};
+    for (int k = 1; k <= 4; ++k) {
+      places.push_back({IOCellTop, 20.0f * k, 5.0f, Columns[k - 1], 0});
+      places.push_back({IOCellBottom, 20.0f * k, 95.0f, Columns[k - 1], 5});
+    }
+  }
+  for (const Place& p : places) {
+    const bool in = p.kind == IOCellLeft || p.kind == IOCellRight;
+    std::unique_ptr<ConnectorIOCell> io;
+    if (variant_->ioCells == IOCellFamily::Model384) {
+      auto cell384 = std::make_unique<iocell384>(*canvas_, p.kind);
+      cell384->setName(in ? "IN" : "OUT");
+      io = std::move(cell384);
+    } else {
+      auto cell459 = std::make_unique<iocell459>(*canvas_, p.kind);
+      cell459->setName(in ? "IN" : "OUT");
+      io = std::move(cell459);
+    }
+    io->setSerial(static_cast<std::int32_t>(ioCells_.size()));
+    io->setPosition(p.x, p.y);
+    io->setWidth(15.0f);
+    io->setHeight(5.0f);
+    io->setOrigin(p.column, p.row);
+    io->resetPins();
+    ioCells_.push_back(std::move(io));
   }
 }
 
@@ -205,12 +279,28 @@ void QXCA217::createContacts(int n) {
   }
 }
 
+void QXCA217::drawIOCellFull(IOCellBase& io) {
+  if (auto* first = dynamic_cast<IOCell*>(&io)) {
+    first->drawFull();
+  } else if (auto* twin = dynamic_cast<ConnectorIOCell*>(&io)) {
+    twin->draw();
+  }
+}
+
+void QXCA217::drawIOCellPins(IOCellBase& io, int mode) {
+  if (auto* first = dynamic_cast<IOCell*>(&io)) {
+    first->draw(mode);
+  } else if (auto* twin = dynamic_cast<ConnectorIOCell*>(&io)) {
+    twin->drawPins(mode);
+  }
+}
+
 void QXCA217::drawZoneMarkers() {
   for (auto& marker : zoneMarkers_) marker->draw();
 }
 
 void QXCA217::drawIOCells() {
-  for (auto& io : ioCells_) io->drawFull();
+  for (auto& io : ioCells_) drawIOCellFull(*io);
 }
 
 void QXCA217::drawGlobalWires() {

@@ -122,15 +122,7 @@ void QXCA217::onLButtonUp(int, int x, int y) {
     }
   }
 
-  if (bufferSwitchMode_ != 0) {
-    setStatusText(BufferSwitchPrompt);
-  } else if (wireMode_ != 0) {
-    setStatusText(WirePrompt);
-  } else if (deleteMode_ != 0) {
-    setStatusText(DeletePrompt);
-  } else {
-    setStatusText(HelpPrompt);
-  }
+  showModePrompt();
   if (ctrlDown_ != 0 && placeMode_ != 0) cancelMode();
   ctrlDown_ = 0;
   buttonDown_ = 0;
@@ -159,6 +151,22 @@ void QXCA217::onRButtonDown(int, int x, int y) {
     chipSettingsDialog();
     return;
   }
+  setCircuitParametersAt(x, y);
+}
+
+void QXCA217::showModePrompt() {
+  if (bufferSwitchMode_ != 0) {
+    setStatusText(BufferSwitchPrompt);
+  } else if (wireMode_ != 0) {
+    setStatusText(WirePrompt);
+  } else if (deleteMode_ != 0) {
+    setStatusText(DeletePrompt);
+  } else {
+    setStatusText(HelpPrompt);
+  }
+}
+
+void QXCA217::setCircuitParametersAt(int x, int y) {
   for (Circuit* c : circuits_) {
     if (c->hitTestSymbol(x, y) == 0) continue;
     const platform::CurrentDirectoryGuard guard(settings_.startDirectory);

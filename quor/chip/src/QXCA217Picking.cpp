@@ -95,14 +95,18 @@ PickedNode QXCA217::pickNode(int x, int y, int highlight, int toggle, int redraw
     }
   }
 
+  // The twins' I/O cells reach over the border cells of the core; a module drawn over them keeps
+  // its contacts.
+  const bool contactOnTop = variant_->twinRules && found && node.kind == NodePort;
   for (auto& io : ioCells_) {
+    if (contactOnTop) break;
     for (int pin = generatorDrag_ != 0 ? 1 : 0; pin < 2; ++pin) {
       if (!rectContains(io->getPinRect(pin), x, y) && io->getPinPoint(pin) != DevicePoint{x, y}) {
         continue;
       }
       applyHighlight(
           highlight, [&] { io->setPortFlag(pin); }, [&] { io->clearPortFlag(pin); });
-      if (redraw != 0) io->draw(2);
+      if (redraw != 0) drawIOCellPins(*io, 2);
       node = contactNode(*io, pin, io->getPinPoint(pin));
       node.kind = NodeIOCell;
       node.ioCell = io.get();
@@ -112,7 +116,7 @@ PickedNode QXCA217::pickNode(int x, int y, int highlight, int toggle, int redraw
   }
   if (found) node.result = 1;
 
-  if (probeDrag_ == 0 && generatorDrag_ == 0) {
+  if (probeDrag_ == 0 && generatorDrag_ == 0 && !contactOnTop) {
     if (IOCellBase* io = toggleIOCellElement(x, y, toggle, redraw)) {
       node = PickedNode{};
       node.kind = NodeIOCell;
@@ -156,7 +160,7 @@ IOCellBase* QXCA217::toggleIOCellElement(int x, int y, int toggle, int redraw) {
       }
     }
     if (switched == 0) continue;
-    if (redraw != 0) io->drawFull();
+    if (redraw != 0) drawIOCellFull(*io);
     ui_->setModified(true);
     HistoryEntry entry;
     entry.kind = HistoryEntry::Toggle;
@@ -193,7 +197,7 @@ void QXCA217::redrawNode(const PickedNode& node) {
   if (node.kind == NodePort && node.circuit != nullptr) {
     layoutAndDrawCircuit(*node.circuit, 3);
   } else if (node.kind == NodeIOCell && node.ioCell != nullptr) {
-    if (auto* io = dynamic_cast<IOCell*>(node.ioCell)) io->drawFull();
+    drawIOCellFull(*node.ioCell);
   } else if (node.kind == NodeGlobalWire) {
     for (GWire* g : {node.wireA, node.wireB}) {
       if (g != nullptr) g->draw();

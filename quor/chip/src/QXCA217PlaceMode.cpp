@@ -35,6 +35,26 @@ bool QXCA217::beginCtrlCopy(int x, int y) {
   return false;
 }
 
+void QXCA217::snapToMarker(Circuit& circuit, const ZoneMarker& marker, int x, int y) {
+  if (circuit.getFlagB() != 0) layoutAndDrawCircuit(circuit, 0);
+  markZones(x, y, circuit, true);
+  circuit.setPosition(marker.getX(), marker.getY(), 0.0f);
+  circuit.setOrigin(marker.getOriginX(), marker.getOriginY());
+  circuit.deselect();
+  layoutAndDrawCircuit(circuit, 3);
+  ui_->setModified(true);
+}
+
+void QXCA217::holdCopyOf(const Circuit& circuit) {
+  auto copy = std::make_unique<Circuit>(circuit);
+  copy->select();
+  copy->setSerial(nextInstanceNumber());
+  Circuit& next = store_.adopt(std::move(copy));
+  temporary_ = &next;
+  layoutAndDrawCircuit(next, 0);
+  next.setFlagB();
+}
+
 Circuit* QXCA217::LBUPlaceMode(int x, int y) {
   if (buttonDown_ == 0 || canvas_ == nullptr) return nullptr;
   if (temporary_ == nullptr) {
@@ -51,13 +71,7 @@ Circuit* QXCA217::LBUPlaceMode(int x, int y) {
   const ZoneMarker* marker = nearestZoneMarker(px, py);
   Circuit* placed = nullptr;
   if (marker != nullptr && placementAllowed(px, py, c)) {
-    if (c.getFlagB() != 0) layoutAndDrawCircuit(c, 0);
-    markZones(px, py, c, true);
-    c.setPosition(marker->getX(), marker->getY(), 0.0f);
-    c.setOrigin(marker->getOriginX(), marker->getOriginY());
-    c.deselect();
-    layoutAndDrawCircuit(c, 3);
-    ui_->setModified(true);
+    snapToMarker(c, *marker, px, py);
     if (c.getOriginX() != oldColumn || c.getOriginY() != oldRow) deleteCircuitWires(c);
     c.clearFlagB();
     placed = &c;
@@ -68,13 +82,7 @@ Circuit* QXCA217::LBUPlaceMode(int x, int y) {
       entry.circuit = &c;
       recordHistory(entry);
       // The next one of the same kind follows the pointer.
-      auto copy = std::make_unique<Circuit>(c);
-      copy->select();
-      copy->setSerial(nextInstanceNumber());
-      Circuit& next = store_.adopt(std::move(copy));
-      temporary_ = &next;
-      layoutAndDrawCircuit(next, 0);
-      next.setFlagB();
+      holdCopyOf(c);
     }
   }
   grabOffset_ = {};

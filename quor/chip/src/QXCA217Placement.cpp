@@ -151,7 +151,7 @@ int QXCA217::fitsOnChip(int x, int y, const Circuit& circuit) const {
   for (int i = 0; i < circuit.getUsedCellCount(); ++i) {
     const int c = column + circuit.getUsedCellX(i);
     const int r = row + circuit.getUsedCellY(i);
-    if (c < 1 || c > Columns || r < 1 || r > Rows) return 0;
+    if (c < 1 || c > variant_->columns || r < 1 || r > variant_->rows) return 0;
   }
   return 1;
 }

@@ -211,7 +211,12 @@ void QXCA217::runSimulation() {
 
   // Generators: each drives the I/O cell its record names. Cells without one start at 0, so
   // that a deleted generator's or the last run's values do not leak in.
-  for (auto& cell : ioCells_) {
+  // The I/O cells of this model are all IOCell.
+  std::vector<IOCell*> cells;
+  for (auto& base : ioCells_) {
+    if (auto* cell = dynamic_cast<IOCell*>(base.get())) cells.push_back(cell);
+  }
+  for (IOCell* cell : cells) {
     cell->setConnection(nullptr);
     cell->fillSamples(0.0);
   }
@@ -220,10 +225,10 @@ void QXCA217::runSimulation() {
       cell->setConnection(generator.get());
   }
   std::vector<std::pair<IOCell*, SignalGenerator*>> driven;
-  for (auto& cell : ioCells_) {
+  for (IOCell* cell : cells) {
     if (auto* generator = dynamic_cast<sProbe*>(cell->getConnection())) {
-      driven.emplace_back(cell.get(), &generator->generator());
-      design.drivenCells.push_back(cell.get());
+      driven.emplace_back(cell, &generator->generator());
+      design.drivenCells.push_back(cell);
     }
   }
 

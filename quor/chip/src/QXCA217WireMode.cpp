@@ -76,10 +76,11 @@ int QXCA217::LBUWireMode(int x, int y) {
     wire->draw();
     for (const PickedNode* node : {&startNode_, &endNode_}) {
       if (node->kind != NodeIOCell) continue;
-      if (auto* io = dynamic_cast<IOCell*>(node->ioCell)) io->draw(2);
+      if (node->ioCell != nullptr) drawIOCellPins(*node->ioCell, 2);
     }
     wirePending_ = 0;
     ui_->setModified(true);
+    if (variant_->editCues) playSound("quordata/Place.wav");
     return 1;
   }
   if (allowed != 0) {
@@ -95,6 +96,7 @@ int QXCA217::LBUWireMode(int x, int y) {
   if (startNode_.result != 3 && endNode_.result != 3) {
     pickNodeUnhighlight(wireStart_.x, wireStart_.y, 0, 1);
     pickNodeUnhighlight(lastPoint_.x, lastPoint_.y, 0, 1);
+    if (variant_->editCues) playSound("quordata/Error.wav");
     return 0;
   }
   const int element = elementAt(startNode_);
@@ -102,10 +104,12 @@ int QXCA217::LBUWireMode(int x, int y) {
     // The press already switched the element the release is on.
     pickNodeHighlight(wireStart_.x, wireStart_.y, 0, 1);
     ui_->setModified(true);
+    if (variant_->editCues) playSound("quordata/Place.wav");
     return 1;
   }
   pickNodeUnhighlight(lastPoint_.x, lastPoint_.y, 0, 1);
   pickNodeUnhighlight(wireStart_.x, wireStart_.y, 0, 1);
+  if (variant_->editCues) playSound("quordata/Error.wav");
   return 0;
 }
 

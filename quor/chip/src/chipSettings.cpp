@@ -58,8 +58,7 @@ bool isValidDivider(std::int32_t divider) { return divider >= 1 && divider <= 63
 bool isValidMasterClock(float kHz) { return std::isfinite(kHz) && kHz > 0.0f; }
 bool isValidBaud(std::int32_t baud) { return baud > 0; }
 
-void checkSettings(ChipSettingsRecord& r) {
-  const ChipSettingsRecord factory;
+void checkSettings(ChipSettingsRecord& r, const ChipSettingsRecord& factory) {
   auto keep = [](std::int32_t& field, bool valid, std::int32_t fallback) {
     if (!valid) field = fallback;
   };
@@ -79,8 +78,9 @@ void checkSettings(ChipSettingsRecord& r) {
   }
 }
 
-ChipSettingsRecord parseSettingsValues(const std::string& line) {
-  ChipSettingsRecord r;
+ChipSettingsRecord parseSettingsValues(const std::string& line,
+                                       const ChipSettingsRecord& defaults) {
+  ChipSettingsRecord r = defaults;
   const std::vector<std::string_view> text = words(line);
   auto i = [](std::int32_t& v) { return Field{&v, nullptr}; };
   auto f = [](float& v) { return Field{nullptr, &v}; };
@@ -99,7 +99,7 @@ ChipSettingsRecord parseSettingsValues(const std::string& line) {
          f(r.clocks[2]), f(r.clocks[3]), i(r.sound), i(r.vrefEnable), i(r.vmrEnable), i(r.baud)},
         text.size() != 17);
   }
-  checkSettings(r);
+  checkSettings(r, defaults);
   return r;
 }
 
@@ -109,6 +109,13 @@ std::string formatSettingsValues(const ChipSettingsRecord& r) {
                                 r.dividers[2], r.dividers[3], r.masterClock, r.clocks[0],
                                 r.clocks[1], r.clocks[2], r.clocks[3], r.sound, r.vrefEnable,
                                 r.vmrEnable, r.baud);
+}
+
+std::string formatTwinSettingsValues(const ChipSettingsRecord& r) {
+  return platform::formatNumber("%d %d %d %d %d %d %d %f %f %f %f %f %d %d %d", r.port, r.bias,
+                                r.referenceCode, r.dividers[0], r.dividers[1], r.dividers[2],
+                                r.dividers[3], r.masterClock, r.clocks[0], r.clocks[1], r.clocks[2],
+                                r.clocks[3], r.sound, r.vrefEnable, r.vmrEnable);
 }
 
 }  // namespace quor

@@ -26,10 +26,24 @@ bool addUniqueKey(std::vector<const void*>& keysA, std::vector<std::int32_t>& ke
   return true;
 }
 
-int portConnectionClassCount(const PickedNode& node, int code) {
-  if (node.kind != NodePort || node.circuit == nullptr) return 0;
-  const Circuit& circuit = *node.circuit;
-  const int start = circuit.getLinkCount(node.port) > 0 ? 1 : 0;
+int cellFixedInput(Circuit& circuit, int port) {
+  const PortRecord& record = circuit.getPortRecord(port);
+  // Asking a cell without a bit stream would show a box.
+  const int used = circuit.findUsedCell(record.offsetX, record.offsetY);
+  return circuit.getBitstreamLine(used).empty() ? 0 : circuit.loadRamArrays(port);
+}
+
+int portConnectionClassCount(const PickedNode& node, int code, ClassStart rule) {
+  if (node.kind != NodePort || node.circuit == nullptr) {
+    return rule == ClassStart::FixedInput && routeClass(code) >= 0 ? 1 : 0;
+  }
+  Circuit& circuit = *node.circuit;
+  int start = 0;
+  if (rule == ClassStart::Linked) {
+    start = circuit.getLinkCount(node.port) > 0 ? 1 : 0;
+  } else {
+    start = cellFixedInput(circuit, node.port) != 0 ? 1 : 0;
+  }
   std::array<int, 3> classes{start, start, start};
   const int x = circuit.getPortX(node.port);
   const int y = circuit.getPortY(node.port);

@@ -1,8 +1,17 @@
 #include "quor/chip/newChipModel.h"
 
 #include "platform/paths.h"
+#include "quor/chip/QXCA384.h"
+#include "quor/chip/QXCA459.h"
 
 namespace quor {
+
+ChipModelFactory chipModelFactory(const std::string& name) {
+  if (name == "QXCA217") return [](ChipUi& ui) { return std::make_unique<QXCA217>(ui); };
+  if (name == "QXCA384") return [](ChipUi& ui) { return std::make_unique<QXCA384>(ui); };
+  if (name == "QXCA459") return [](ChipUi& ui) { return std::make_unique<QXCA459>(ui); };
+  return {};
+}
 
 std::unique_ptr<QXCA217> newChipModel(ChipUi& ui, const std::string& startDirectory,
                                       const ChipModelFactory& make) {

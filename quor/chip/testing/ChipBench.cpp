@@ -37,6 +37,9 @@ ChipBench::ChipBench(ChipBenchOptions options,
   std::setlocale(LC_NUMERIC, "C");
   fs::create_directories(startDir_ + "/quordata");
   fs::copy_file(std::string(START_DIR) + "/quordata/SROMFONT", startDir_ + "/quordata/SROMFONT");
+  // The second model's cell-usage manager reads it at the first paint.
+  fs::copy_file(std::string(START_DIR) + "/quordata/cellContents384.txt",
+                startDir_ + "/quordata/cellContents384.txt");
   if (options.quorIni) std::ofstream(iniPath(), std::ios::binary) << *options.quorIni;
   const std::string libraries = root_ + "/libraries";
   fs::create_directories(libraries);
@@ -80,7 +83,8 @@ DevicePoint ChipBench::portPt(const Circuit& circuit, int port) const {
 
 IOCell* ChipBench::ioCell(const std::string& name) const {
   for (const auto& io : model->ioCells()) {
-    if (io->getName() == name) return io.get();
+    auto* first = dynamic_cast<IOCell*>(io.get());
+    if (first != nullptr && first->getName() == name) return first;
   }
   return nullptr;
 }
@@ -88,6 +92,14 @@ IOCell* ChipBench::ioCell(const std::string& name) const {
 DevicePoint ChipBench::pinPt(const std::string& name, int pin) const {
   const IOCell* io = ioCell(name);
   return io != nullptr ? io->getPinPoint(pin) : DevicePoint{};
+}
+
+DevicePoint ChipBench::ioPinPt(int index, int pin) const {
+  return model->ioCells().at(index)->getPinPoint(pin);
+}
+
+DevicePoint ChipBench::ioRectAPt(int index) const {
+  return rectCentre(model->ioCells().at(index)->getRectA());
 }
 
 DevicePoint ChipBench::gwPt(int g) const {

@@ -4,11 +4,11 @@
 
 namespace quor::testing {
 
-HeadlessChip::HeadlessChip(const std::string& startDirectory) {
+HeadlessChip::HeadlessChip(const std::string& startDirectory, const ChipModelFactory& make) {
   canvas.setText(startDirectory);
   canvas.getDC();
   canvas.updateExtents();
-  chip = newChipModel(ui, startDirectory);
+  chip = newChipModel(ui, startDirectory, make);
   chip->setCanvas(&canvas);
   chip->drawChip();
 }

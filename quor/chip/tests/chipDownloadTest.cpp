@@ -38,9 +38,18 @@ class FakeChip {
     if (slave_ >= 0) ::close(slave_);
   }
   const std::string& device() const { return name_; }
-  std::string received() {
-    // What is still in flight arrives within a few milliseconds.
-    ::usleep(50000);
+  // What arrived once `expected` bytes have (or after five seconds, for a test that fails), and
+  // anything more that follows within a few milliseconds: the chip's thread may run late on a
+  // loaded machine.
+  std::string received(std::size_t expected) {
+    for (int waited = 0; waited < 5000; waited += 5) {
+      {
+        const std::lock_guard lock(mutex_);
+        if (received_.size() >= expected) break;
+      }
+      ::usleep(5000);
+    }
+    ::usleep(20000);
     const std::lock_guard lock(mutex_);
     return received_;
   }
@@ -81,14 +90,17 @@ ChipBenchOptions portsIni(const std::string& device) {
   return options;
 }
 
-// A bench whose model downloads to COM2 with sound on and time-outs a hundred times shorter.
-void prepare(ChipBench& b, int baud = 9600) {
+// A bench whose model downloads to COM2 with sound on. A fake chip that answers does so at once,
+// but a loaded machine may take longer than a shortened read time-out to run its thread, and a
+// late answer would show as a second poll: only a silent chip gets time-outs a hundred times
+// shorter.
+void prepare(ChipBench& b, int baud = 9600, double timeScale = 1.0) {
   ChipSettingsRecord record = b.chip().copyChipState(0);
   record.sound = 1;
   record.port = 2;
   record.baud = baud;
   b.chip().setSettings(record, b.iniPath());
-  b.chip().downloadHooks().timeScale = 0.01;
+  b.chip().downloadHooks().timeScale = timeScale;
   b.chip().downloadHooks().sleep = [](int) {};
   b.sink.answerFirstButtonWhenUnscripted();
 }
@@ -109,7 +121,8 @@ TEST(SerialDownload, ChipAnswersAtTheFirstPoll) {
   prepare(b);
   const std::string image = b.chip().buildConfigImage();
   b.chip().downloadConfig(0);
-  EXPECT_EQ(device.received(), "\x02" + image + "\x03\x0A");
+  const std::string sent = "\x02" + image + "\x03\x0A";
+  EXPECT_EQ(device.received(sent.size()), sent);
   EXPECT_TRUE(b.sink.shown().empty());
   EXPECT_EQ(soundNames(b), (std::vector<std::string>{"bell.wav", "bell.wav"}));
   EXPECT_EQ(b.host.cursor(), CursorShape::Arrow);
@@ -121,7 +134,8 @@ TEST(SerialDownload, FlashTargetHeader) {
   prepare(b, 115200);
   const std::string image = b.chip().buildConfigImage();
   b.chip().downloadConfig(3);
-  EXPECT_EQ(device.received(), std::string("\x02\x1A\x4E") + image + "\x03\x0A");
+  const std::string sent = std::string("\x02\x1A\x4E") + image + "\x03\x0A";
+  EXPECT_EQ(device.received(sent.size()), sent);
 }
 
 TEST(SerialDownload, BadStatusAndSilence) {
@@ -129,10 +143,11 @@ TEST(SerialDownload, BadStatusAndSilence) {
     SCOPED_TRACE(silent ? "silent" : "status 80");
     FakeChip device(silent ? std::deque<std::uint8_t>{} : std::deque<std::uint8_t>(20, 0x80));
     ChipBench b(portsIni(device.device()));
-    prepare(b);
+    prepare(b, 9600, silent ? 0.01 : 1.0);
     const std::string image = b.chip().buildConfigImage();
     b.chip().downloadConfig(0);
-    EXPECT_EQ(device.received(), "\x02" + image + "\x03" + std::string(20, '\x0A'));
+    const std::string sent = "\x02" + image + "\x03" + std::string(20, '\x0A');
+    EXPECT_EQ(device.received(sent.size()), sent);
     ASSERT_EQ(b.sink.shown().size(), 1u);
     EXPECT_EQ(b.sink.shown()[0].text,
               std::string("Chip did not configure properly...(Status byte:  ") +

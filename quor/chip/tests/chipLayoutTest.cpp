@@ -65,10 +65,12 @@ TEST_F(ChipLayout, IOCellsInFileOrderAroundTheCore) {
   const auto& cells = chip().ioCells();
   ASSERT_EQ(cells.size(), 13u);
   for (std::size_t i = 0; i < cells.size(); ++i) {
-    EXPECT_EQ(cells[i]->getName(), expected[i].name);
+    const auto* io = dynamic_cast<const IOCell*>(cells[i].get());
+    ASSERT_NE(io, nullptr);
+    EXPECT_EQ(io->getName(), expected[i].name);
     EXPECT_EQ(cells[i]->getOriginX(), expected[i].column) << expected[i].name;
     EXPECT_EQ(cells[i]->getOriginY(), expected[i].row) << expected[i].name;
-    EXPECT_EQ(cells[i]->getRotation(), expected[i].rotation) << expected[i].name;
+    EXPECT_EQ(io->getRotation(), expected[i].rotation) << expected[i].name;
     // The pins hold the origin as their offsets; pin 0 is the input.
     EXPECT_EQ(cells[i]->getPortRecord(0).offsetX, expected[i].column);
     EXPECT_EQ(cells[i]->getPortRecord(1).offsetY, expected[i].row);

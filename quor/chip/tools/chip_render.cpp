@@ -1,10 +1,11 @@
 // chip_render: the chip of a start directory, as the designer paints it, in a PNG.
 //
-//   chip_render <start directory> <out.png> [--place LIBRARY ENTRY]
+//   chip_render [--chip QXCA217|QXCA384|QXCA459] <start directory> <out.png>
+//               [--place LIBRARY ENTRY]
 //
-// A 768 x 537 view on black at zoom 1 with a new design; --place starts placing the library entry,
-// which is then held at the centre. The exit code is 1 when a message box came up or the file
-// could not be written, 2 on a wrong command line.
+// The first chip model unless --chip names another, on a 768 x 537 view on black at zoom 1 with a
+// new design; --place starts placing the library entry, which is then held at the centre. The exit
+// code is 1 when a message box came up or the file could not be written, 2 on a wrong command line.
 
 #include <stdlib.h>
 
@@ -14,24 +15,39 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/messages.h"
+#include "quor/chip/newChipModel.h"
 #include "quor/chip/testing/HeadlessChip.h"
 #include "quor/model/testing/CountingMessageSink.h"
 
 namespace {
 
 int usage() {
-  std::fprintf(stderr, "usage: chip_render <start directory> <out.png> [--place LIBRARY ENTRY]\n");
+  std::fprintf(stderr,
+               "usage: chip_render [--chip QXCA217|QXCA384|QXCA459] <start directory> <out.png> "
+               "[--place LIBRARY ENTRY]\n");
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (argc != 3 && !(argc == 6 && std::strcmp(argv[3], "--place") == 0)) return usage();
-  const std::string start = argv[1];
-  const std::string output = argv[2];
+  std::string model = "QXCA217";
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--chip") == 0 && i + 1 < argc) {
+      model = argv[++i];
+    } else {
+      args.push_back(argv[i]);
+    }
+  }
+  const quor::ChipModelFactory make = quor::chipModelFactory(model);
+  if (!make) return usage();
+  if (args.size() != 2 && !(args.size() == 5 && args[2] == "--place")) return usage();
+  const std::string start = args[0];
+  const std::string output = args[1];
 
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QGuiApplication app(argc, argv);
@@ -39,11 +55,11 @@ int main(int argc, char* argv[]) {
   quor::testing::CountingMessageSink sink("chip_render");
   platform::ScopedMessageSink sinkGuard(sink);
 
-  quor::testing::HeadlessChip headless(start);
+  quor::testing::HeadlessChip headless(start, make);
   quor::QXCA217* chip = headless.chip.get();
   quor::testing::FakeCanvasHost& host = headless.host;
-  if (argc == 6) {
-    const std::string message = chip->beginPlaceIPmodule(argv[4], argv[5], "");
+  if (args.size() == 5) {
+    const std::string message = chip->beginPlaceIPmodule(args[3], args[4], "");
     if (!message.empty()) std::fprintf(stderr, "chip_render: %s", message.c_str());
     host.backBuffer().fill(Qt::black);
     chip->drawChip();

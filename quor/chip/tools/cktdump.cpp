@@ -1,11 +1,13 @@
 // cktdump: what a design file loads to, one item a line.
 //
-//   cktdump [--start DIR] [--write OUT] FILE.ckt
+//   cktdump [--chip QXCA217|QXCA384|QXCA459] [--start DIR] [--write OUT] FILE.ckt | --empty
 //
-// A model made as the designer's document makes it (start directory DIR, by default the current
-// one) reads the file on a 768 x 537 off-screen view; dialogs are cancelled and message boxes go
-// to stderr. --write saves the loaded design to OUT. The exit code is 0 for a clean load, 1 when
-// the load reported errors (or OUT could not be written), 2 on a wrong command line.
+// --empty dumps a new design; FILE.ckt is opened.
+// A model (the first by default; the second and third name their I/O cells by list index, since
+// their names repeat) made as the designer's document makes it (start directory DIR, by default the
+// current one) reads the file on a 768 x 537 off-screen view; dialogs are cancelled and message
+// boxes go to stderr. --write saves the loaded design to OUT. The exit code is 0 for a clean load,
+// 1 when the load reported errors (or OUT could not be written), 2 on a wrong command line.
 
 #include <stdlib.h>
 
@@ -13,12 +15,14 @@
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "platform/lineReader.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
 #include "platform/saveFile.h"
+#include "quor/chip/newChipModel.h"
 #include "quor/chip/testing/HeadlessChip.h"
 #include "quor/model/circuit/Circuit.h"
 #include "quor/model/placed/GWire.h"
@@ -30,7 +34,9 @@
 namespace {
 
 int usage() {
-  std::fprintf(stderr, "usage: cktdump [--start DIR] [--write OUT] FILE.ckt\n");
+  std::fprintf(stderr,
+               "usage: cktdump [--chip QXCA217|QXCA384|QXCA459] [--start DIR] [--write OUT] "
+               "FILE.ckt | --empty\n");
   return 2;
 }
 
@@ -42,16 +48,19 @@ int indexOf(const std::vector<T>& list, const void* item) {
   return -1;
 }
 
+// The first model's I/O cells by name, the others' by list index.
+std::string ioName(const quor::QXCA217& chip, const quor::IOCellBase* io) {
+  if (const auto* named = dynamic_cast<const quor::IOCell*>(io)) return named->getName();
+  return "io" + std::to_string(indexOf(chip.ioCells(), io));
+}
+
 std::string endText(const quor::QXCA217& chip, const quor::PickedNode& end) {
   using namespace quor;
   switch (end.kind) {
     case NodePort:
       return platform::formatNumber("port %d:%d", indexOf(chip.circuits(), end.circuit), end.port);
-    case NodeIOCell: {
-      const auto* io = dynamic_cast<const IOCell*>(end.ioCell);
-      return "pin " + (io != nullptr ? io->getName() : std::string("?")) + ":" +
-             std::to_string(end.port);
-    }
+    case NodeIOCell:
+      return "pin " + ioName(chip, end.ioCell) + ":" + std::to_string(end.port);
     case NodeGlobalWire: {
       const int a = indexOf(chip.globalWires(), end.wireA);
       if (end.junction == 0 || end.wireB == nullptr) return platform::formatNumber("gw %d", a);
@@ -77,17 +86,22 @@ int main(int argc, char* argv[]) {
   std::string start = platform::startDirectory();
   std::string output;
   std::string input;
+  std::string model = "QXCA217";
+  bool empty = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if ((arg == "--start" || arg == "--write") && i + 1 < argc) {
-      (arg == "--start" ? start : output) = argv[++i];
-    } else if (!arg.empty() && arg[0] != '-' && input.empty()) {
+    if ((arg == "--start" || arg == "--write" || arg == "--chip") && i + 1 < argc) {
+      (arg == "--start" ? start : arg == "--write" ? output : model) = argv[++i];
+    } else if (arg == "--empty" && input.empty() && !empty) {
+      empty = true;
+    } else if (!arg.empty() && arg[0] != '-' && input.empty() && !empty) {
       input = arg;
     } else {
       return usage();
     }
   }
-  if (input.empty()) return usage();
+  const quor::ChipModelFactory make = quor::chipModelFactory(model);
+  if ((input.empty() && !empty) || !make) return usage();
 
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QGuiApplication app(argc, argv);
@@ -95,18 +109,23 @@ int main(int argc, char* argv[]) {
   quor::testing::CountingMessageSink sink("cktdump");
   platform::ScopedMessageSink sinkGuard(sink);
 
-  platform::LineReader reader(input, 256);
-  if (!reader.isOpen()) {
-    std::fprintf(stderr, "cktdump: cannot open %s\n", input.c_str());
-    return 1;
+  std::unique_ptr<platform::LineReader> reader;
+  if (!empty) {
+    reader = std::make_unique<platform::LineReader>(input, 256);
+    if (!reader->isOpen()) {
+      std::fprintf(stderr, "cktdump: cannot open %s\n", input.c_str());
+      return 1;
+    }
   }
 
-  quor::testing::HeadlessChip headless(start);
+  quor::testing::HeadlessChip headless(start, make);
   quor::testing::ScriptedChipUi& ui = headless.ui;
   ui.expectLoadErrors(1000);
   quor::QXCA217* chip = headless.chip.get();
-  chip->setPathName(input);
-  chip->readCircuitFile(reader);
+  if (reader) {
+    chip->setPathName(input);
+    chip->readCircuitFile(*reader);
+  }
 
   const quor::QXCA217& c = *chip;
   for (std::size_t i = 0; i < c.circuits().size(); ++i) {
@@ -129,7 +148,7 @@ int main(int argc, char* argv[]) {
                 endText(c, w.getEndB()).c_str());
   }
   for (const auto& io : c.ioCells()) {
-    std::printf("io %s %d %d\n", io->getName().c_str(), io->isStateAOn(), io->isStateBOn());
+    std::printf("io %s %d %d\n", ioName(c, io.get()).c_str(), io->isStateAOn(), io->isStateBOn());
   }
   std::string file;
   chip->writeCircuitFile(file);

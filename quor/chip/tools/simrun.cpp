@@ -222,8 +222,9 @@ int main(int argc, char* argv[]) {
       }
       return false;
     }
-    for (const auto& io : chip.ioCells()) {
-      if (io->getName() == name && port < 2) {
+    for (const auto& base : chip.ioCells()) {
+      const auto* io = dynamic_cast<const quor::IOCell*>(base.get());
+      if (io != nullptr && io->getName() == name && port < 2) {
         p = io->getPinPoint(static_cast<int>(port));
         return true;
       }

@@ -14,6 +14,7 @@
 #include "platform/SerialPort.h"
 #include "quor/chip/ChipModel.h"
 #include "quor/chip/ChipSettingsRecord.h"
+#include "quor/chip/ChipVariant.h"
 #include "quor/chip/DesignStore.h"
 #include "quor/chip/HistoryEntry.h"
 #include "quor/model/canvas/CanvasHost.h"
@@ -37,6 +38,7 @@ class PlacedObject;
 class ScopeWindow;
 class Wire;
 class ZoneMarker;
+class ZoneResourceManager;
 class cell;
 class oProbe;
 class sProbe;
@@ -50,7 +52,7 @@ class QXCA217 : public ChipModel {
   // The menu item the show-capacitor-values flag checks.
   static constexpr int ShowCapValuesCommand = 32848;
 
-  explicit QXCA217(ChipUi& ui);
+  explicit QXCA217(ChipUi& ui, const ChipVariant& variant = ChipVariant::first());
   ~QXCA217() override;
   QXCA217(const QXCA217&) = delete;
   QXCA217& operator=(const QXCA217&) = delete;
@@ -147,7 +149,7 @@ class QXCA217 : public ChipModel {
   // Press with no mode: a Ctrl copy, or picking up a probe, a generator or a placed module.
   void LBDNoMode(int x, int y);
   // Drops the temporary IPmodule; the placed module, or none when it was refused.
-  Circuit* LBUPlaceMode(int x, int y);
+  virtual Circuit* LBUPlaceMode(int x, int y);
   // Drops a module being moved.
   void LBUMoveMode(int x, int y);
   // Wire start at a press, and wire end at a release; 1 when the wire was made (or the press
@@ -206,6 +208,7 @@ class QXCA217 : public ChipModel {
   // --- layout and drawing ---
   void createZoneMarkers(int columns, int rows);
   void createIOCells(int columns, int rows);
+  void createTwinIOCells();
   void createGlobalWires(int columns, int rows);
   void createContacts(int n);
   void drawZoneMarkers();
@@ -264,14 +267,16 @@ class QXCA217 : public ChipModel {
   // --- state, for the view's neighbours and tests ---
   CCanvas* canvas() const { return canvas_; }
   const ChipSettingsRecord& settings() const { return settings_; }
+  const ChipVariant& variant() const { return *variant_; }
   const std::string& iniPath() const { return iniPath_; }
   int showCapValues() const { return showCapValues_; }
   bool layoutBuilt() const { return rebuild_ == 0; }
   float columnPitch() const { return pitchX_; }
   float rowPitch() const { return pitchY_; }
   const std::vector<std::unique_ptr<cell>>& cells() const { return cells_; }
+  const ZoneResourceManager* zoneManager() const { return zoneManager_.get(); }
   const std::vector<std::unique_ptr<ZoneMarker>>& zoneMarkers() const { return zoneMarkers_; }
-  const std::vector<std::unique_ptr<IOCell>>& ioCells() const { return ioCells_; }
+  const std::vector<std::unique_ptr<IOCellBase>>& ioCells() const { return ioCells_; }
   const std::vector<std::unique_ptr<GWire>>& globalWires() const { return globalWires_; }
   const std::vector<std::unique_ptr<Contact>>& contacts() const { return contacts_; }
   const std::vector<Circuit*>& circuits() const { return circuits_; }
@@ -310,6 +315,11 @@ class QXCA217 : public ChipModel {
   // Places modules at a cell without the mouse.
   friend class testing::ChipBench;
 
+  // The status prompt of the current mode.
+  void showModePrompt();
+  // The parameters dialog of the placed IPmodule under the point, if any; after OK the module
+  // takes the texts and the clock and calculates.
+  void setCircuitParametersAt(int x, int y);
   // The owner of message boxes: the canvas's window, none without a canvas.
   void showError(const std::string& caption, const std::string& text) const;
   void setCursor(CursorShape shape);
@@ -327,21 +337,35 @@ class QXCA217 : public ChipModel {
   // The rubber band's line in exclusive-or: drawing it twice removes it.
   void drawBandLine(DevicePoint start, DevicePoint last);
   void buildLayout();
+  // The start of every paint: the layout built when needed, a pending wire ended.
+  void beginPaint();
+  // The module's drag image goes, its cells' markers are marked, and it lands on the marker
+  // (the device point is where it was dropped); the design is modified.
+  void snapToMarker(Circuit& circuit, const ZoneMarker& marker, int x, int y);
+  // A copy of the module, selected and with the next number, is held and drawn.
+  void holdCopyOf(const Circuit& circuit);
   void buildCells();
   // Zone markers, I/O cells, Global Wires, placed IPmodules, wires, probes and generators.
   void drawPlacedObjects();
 
+  // An I/O cell of any model drawn whole, or only its pins in the mode.
+  static void drawIOCellFull(IOCellBase& io);
+  static void drawIOCellPins(IOCellBase& io, int mode);
+
   ChipUi* ui_;
+  const ChipVariant* variant_;
   CCanvas* canvas_ = nullptr;
   DesignStore store_;
 
   // Layout, built at the first paint.
   std::vector<std::unique_ptr<ZoneMarker>> zoneMarkers_;
   std::vector<std::unique_ptr<cell>> cells_;
-  std::vector<std::unique_ptr<IOCell>> ioCells_;
+  std::vector<std::unique_ptr<IOCellBase>> ioCells_;
   std::vector<std::unique_ptr<GWire>> globalWires_;
   std::vector<std::unique_ptr<Contact>> contacts_;
   int rebuild_ = 1;
+  // The cell-usage manager of the models that have one.
+  std::unique_ptr<ZoneResourceManager> zoneManager_;
   float pitchX_ = 0.0f;
   float pitchY_ = 0.0f;
 
@@ -425,6 +449,8 @@ class QXCA217 : public ChipModel {
   DevicePoint endPoint(const PickedNode& end) const;
   // The link words of a port end: set by an applied connection, cleared with its last link.
   void setPortLinkWords(const PickedNode& node, int routeCode);
+  void refreshFixedInput(const PickedNode& node);
+  void setTwinLinkWords(const PickedNode& node, int routeCode, int classCount);
   // Redraws the modules and fixed objects at the canvas's current geometry, so that the
   // rectangles their drawing caches (pins, ports, hits) hold for it.
   void refreshHitRectangles();

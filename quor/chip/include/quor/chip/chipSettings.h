@@ -18,18 +18,23 @@ bool isValidDivider(std::int32_t divider);     // 1-63
 bool isValidMasterClock(float kHz);            // finite and above 0
 bool isValidBaud(std::int32_t baud);           // above 0
 
-// Puts the factory value into every field out of its range, makes the sound flag 0 or 1 and
+// Puts the default value into every field out of its range, makes the sound flag 0 or 1 and
 // recomputes clocks 1-4 as master clock / divider.
-void checkSettings(ChipSettingsRecord& record);
+void checkSettings(ChipSettingsRecord& record, const ChipSettingsRecord& defaults = {});
 
 // The Values line read onto the factory values. Seventeen fields are this model's line; fifteen
 // are the other models' line (port, bias, reference, dividers, master, clocks, sound, VREF, VMR);
 // any other count takes the leading fields that convert in this model's order. The result is
 // checked.
-ChipSettingsRecord parseSettingsValues(const std::string& line);
+// The fields are read onto `defaults`, which also replace what is out of range.
+ChipSettingsRecord parseSettingsValues(const std::string& line,
+                                       const ChipSettingsRecord& defaults = {});
 
 // The seventeen fields: port, bias, OUTCLK, reference, dividers, master and clocks with six
 // decimals, sound, VREF, VMR, baud; in the C locale.
 std::string formatSettingsValues(const ChipSettingsRecord& record);
+// The fifteen fields of the other models' line: port, bias, reference, dividers, master and
+// clocks with six decimals, sound, VREF, VMR.
+std::string formatTwinSettingsValues(const ChipSettingsRecord& record);
 
 }  // namespace quor

@@ -14,6 +14,10 @@ namespace quor {
 
 using ChipModelFactory = std::function<std::unique_ptr<QXCA217>(ChipUi&)>;
 
+// The factory of the model named "QXCA217", "QXCA384" or "QXCA459"; an empty one for any other
+// name.
+ChipModelFactory chipModelFactory(const std::string& name);
+
 std::unique_ptr<QXCA217> newChipModel(ChipUi& ui, const std::string& startDirectory,
                                       const ChipModelFactory& make = {});
 

@@ -67,6 +67,10 @@ class ChipBench {
   DevicePoint toggleAPt(const std::string& ioCell) const;
   DevicePoint toggleBPt(const std::string& ioCell) const;
   IOCell* ioCell(const std::string& name) const;
+  // An I/O cell's pin and the centre of its click area A by list index (the second and third
+  // models' names repeat).
+  DevicePoint ioPinPt(int index, int pin) const;
+  DevicePoint ioRectAPt(int index) const;
 
   // Test door: places the library entry with its reference cell at (column, row), without the
   // mouse and without a history entry. Null when it does not load.

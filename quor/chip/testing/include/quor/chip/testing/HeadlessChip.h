@@ -7,6 +7,7 @@
 #include <string>
 
 #include "quor/chip/QXCA217.h"
+#include "quor/chip/newChipModel.h"
 #include "quor/chip/testing/ScriptedChipUi.h"
 #include "quor/model/canvas/CCanvas.h"
 #include "quor/model/testing/FakeCanvasHost.h"
@@ -14,7 +15,7 @@
 namespace quor::testing {
 
 struct HeadlessChip {
-  explicit HeadlessChip(const std::string& startDirectory);
+  explicit HeadlessChip(const std::string& startDirectory, const ChipModelFactory& make = {});
 
   FakeCanvasHost host{768, 537, FakeCanvasHost::DcKind::Image};
   CCanvas canvas{host};

@@ -1,0 +1,71 @@
+// What editing and reading a full design costs on the third chip model, on the 768 x 537 view of
+// ChipBench. The design: G01 on all 20 core cells, 20 wires (a left pin into each row's first
+// input, port to port along each row).
+//
+//   WireModeMove: one pointer move with a wire pending (rubber band, node picks, rule check).
+//   ReadDesign: the design file read into a fresh model.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "chipBenchLoops.h"
+#include "offscreenBenchmarkMain.h"
+#include "platform/lineReader.h"
+#include "quor/chip/QXCA459.h"
+#include "quor/chip/testing/ChipGestures.h"
+
+namespace {
+
+using quor::DevicePoint;
+using quor::testing::ChipBench;
+using quor::testing::ChipGestures;
+
+std::unique_ptr<ChipBench> newBench() {
+  return std::make_unique<ChipBench>(quor::testing::ChipBenchOptions{}, [](quor::ChipUi& ui) {
+    return std::make_unique<quor::QXCA459>(ui);
+  });
+}
+
+// Builds the design; false when it did not come out at 20 modules and 20 wires.
+bool buildDesign(ChipBench& bench) {
+  ChipGestures g(bench);
+  quor::QXCA217& chip = bench.chip();
+  for (int row = 1; row <= 4; ++row) {
+    for (int column = 1; column <= 5; ++column) g.G(column, row);
+  }
+  for (int row = 1; row <= 4; ++row) {
+    // The left I/O cell of row k is list entry 2(k - 1); pin 1 is its output.
+    g.wire(bench.ioPinPt(2 * (row - 1), 1), g.in(chip.findCircuitByOrigin(1, row)));
+    for (int column = 1; column < 5; ++column) {
+      g.wire(g.out(chip.findCircuitByOrigin(column, row)),
+             g.in(chip.findCircuitByOrigin(column + 1, row)));
+    }
+  }
+  chip.cancelMode();
+  return chip.circuits().size() == 20 && chip.wires().size() == 20;
+}
+
+void WireModeMove(benchmark::State& state) {
+  auto bench = newBench();
+  if (!buildDesign(*bench)) state.SkipWithError("the design did not build");
+  ChipGestures g(*bench);
+  timeWireModeMoves(state, g, g.out(bench->chip().findCircuitByOrigin(3, 2)));
+}
+BENCHMARK(WireModeMove);
+
+void ReadDesign(benchmark::State& state) {
+  std::string text;
+  {
+    auto bench = newBench();
+    if (!buildDesign(*bench)) state.SkipWithError("the design did not build");
+    bench->chip().writeCircuitFile(text);
+  }
+  timeDesignReads(state, text, newBench);
+}
+BENCHMARK(ReadDesign);
+
+}  // namespace
+
+OFFSCREEN_BENCHMARK_MAIN()

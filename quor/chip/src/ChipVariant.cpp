@@ -1,0 +1,107 @@
+#include "quor/chip/ChipVariant.h"
+
+namespace quor {
+namespace {
+
+ChipSettingsRecord twinDefaults() {
+  ChipSettingsRecord r;
+  r.bias = 3;
+  r.outclk = 4;
+  r.referenceCode = 188;
+  r.vrefEnable = 1;
+  r.vmrEnable = 1;
+  r.dividers = {1, 1, 1, 1};
+  r.masterClock = 1000.0f;
+  r.clocks = {1000.0f, 1000.0f, 1000.0f, 1000.0f};
+  r.port = 1;
+  r.sound = 1;
+  return r;
+}
+
+// Word 1 of the line is 8 while the chip default is 3: designs never see it, every new model
+// takes the chip defaults.
+constexpr const char* TwinValuesLine =
+    "1 8 188 1 1 1 1 1000.000000 1000.000000 1000.000000 1000.000000 1000.000000 1 1 1";
+
+}  // namespace
+
+const ChipVariant& ChipVariant::first() {
+  static const ChipVariant v{.name = "QXCA217",
+                             .label = nullptr,
+                             .labelX = 0.0f,
+                             .labelY = 0.0f,
+                             .columns = 5,
+                             .rows = 4,
+                             .ioCells = IOCellFamily::First,
+                             .globalWires = true,
+                             .contactCount = 25,
+                             .zoneManager = false,
+                             .chipDefaults = ChipSettingsRecord{},
+                             .defaultsCoverOutclk = true,
+                             .biasOverride = true,
+                             .valuesFields = 17,
+                             .defaultValuesLine = nullptr,
+                             .loadFailureNamesDirectory = false,
+                             .undoHistory = true,
+                             .editCues = false,
+                             .twinRules = false,
+                             .versionedFiles = true};
+  return v;
+}
+
+namespace {
+
+// What the second and third models share; each sets its own name, grid and cells.
+ChipVariant twinVariant() {
+  return ChipVariant{.name = nullptr,
+                     .label = nullptr,
+                     .labelX = 0.0f,
+                     .labelY = 0.0f,
+                     .columns = 0,
+                     .rows = 0,
+                     .ioCells = IOCellFamily::Model459,
+                     .globalWires = false,
+                     .contactCount = 0,
+                     .zoneManager = false,
+                     .chipDefaults = twinDefaults(),
+                     .defaultsCoverOutclk = false,
+                     .biasOverride = false,
+                     .valuesFields = 15,
+                     .defaultValuesLine = TwinValuesLine,
+                     .loadFailureNamesDirectory = true,
+                     .undoHistory = false,
+                     .editCues = true,
+                     .twinRules = true,
+                     .versionedFiles = false};
+}
+
+}  // namespace
+
+const ChipVariant& ChipVariant::model384() {
+  static const ChipVariant v = [] {
+    ChipVariant m = twinVariant();
+    m.name = "QXCA384";
+    m.label = "QXCA384";
+    m.labelX = 47.0f;
+    m.labelY = 60.0f;
+    m.columns = 1;
+    m.rows = 1;
+    m.ioCells = IOCellFamily::Model384;
+    m.zoneManager = true;
+    return m;
+  }();
+  return v;
+}
+
+const ChipVariant& ChipVariant::model459() {
+  static const ChipVariant v = [] {
+    ChipVariant m = twinVariant();
+    m.name = "QXCA459";
+    m.columns = 5;
+    m.rows = 4;
+    return m;
+  }();
+  return v;
+}
+
+}  // namespace quor

@@ -1,0 +1,102 @@
+#include "quor/chip/TwinChipModel.h"
+
+#include "quor/chip/ports/ChipUi.h"
+#include "quor/model/canvas/CCanvas.h"
+#include "quor/model/circuit/Circuit.h"
+#include "quor/model/placed/ZoneMarker.h"
+
+namespace quor {
+
+TwinChipModel::TwinChipModel(ChipUi& ui, const ChipVariant& variant) : QXCA217(ui, variant) {}
+
+void TwinChipModel::drawChip() {
+  if (canvas_ == nullptr) return;
+  beginPaint();
+  // The paint starts from a cleared image: the held outline is drawn once, not erased first.
+  drawPlacedObjects();
+  if (temporary_ != nullptr) {
+    layoutAndDrawCircuit(*temporary_, 0);
+    temporary_->setFlagB();
+  }
+}
+
+std::string TwinChipModel::beginPlaceIPmodule(const std::string& libraryName,
+                                              const std::string& libraryEntry, const std::string&) {
+  return QXCA217::beginPlaceIPmodule(libraryName, libraryEntry, "1");
+}
+
+void TwinChipModel::onLButtonDown(int, int x, int y) {
+  // No Ctrl copy on these models.
+  QXCA217::onLButtonDown(0, x, y);
+}
+
+void TwinChipModel::onLButtonUp(int, int x, int y) {
+  if (canvas_ != nullptr) canvas_->releaseMouse();
+  if ((placeMode_ != 0 || moveMode_ != 0) && deleteMode_ == 0) dropHeldCircuit(x, y);
+  if (deleteMode_ != 0) deleteAtPoint(x, y);
+  if (wireMode_ != 0 && wireClick_ == 0) LBUWireMode(x, y);
+  if (canvas_ != nullptr) redrawWires();
+  showModePrompt();
+  buttonDown_ = 0;
+}
+
+void TwinChipModel::onRButtonDown(int, int x, int y) {
+  buttonDown_ = 0;
+  if (placeMode_ != 0 || moveMode_ != 0 || canvas_ == nullptr) return;
+  setCircuitParametersAt(x, y);
+}
+
+void TwinChipModel::onScroll() {
+  QXCA217::onScroll();
+  if (wireMode_ != 0) resetPrompt();
+}
+
+Circuit* TwinChipModel::dropHeldCircuit(int x, int y) {
+  if (buttonDown_ == 0 || temporary_ == nullptr || canvas_ == nullptr) return nullptr;
+  Circuit& c = *temporary_;
+  const int oldColumn = c.getOriginX();
+  const int oldRow = c.getOriginY();
+  const int px = x + grabOffset_.x;
+  const int py = y + grabOffset_.y;
+  const ZoneMarker* marker = nearestZoneMarker(px, py);
+  if (marker == nullptr || !placementAllowed(px, py, c)) {
+    playSound("quordata/Error.wav");
+    return nullptr;
+  }
+  const bool moving = moveMode_ != 0;
+  if (placeMode_ != 0) circuits_.push_back(&c);
+  snapToMarker(c, *marker, px, py);
+  c.clearFlagB();
+  playSound("quordata/Place.wav");
+  if (moving && (c.getOriginX() != oldColumn || c.getOriginY() != oldRow)) deleteCircuitWires(c);
+  c.clearFlagA();
+  if (placeMode_ != 0) {
+    // Continued placement: the next one of the same kind follows the pointer.
+    holdCopyOf(c);
+  }
+  if (moving) {
+    placeMode_ = 0;
+    moveMode_ = 0;
+    buttonDown_ = 0;
+    temporary_ = nullptr;
+  }
+  return &c;
+}
+
+void TwinChipModel::deleteAtPoint(int x, int y) {
+  if (canvas_ == nullptr) return;
+  if (deleteWireAt(x, y) != 0) drawGlobalWires();
+  if (toggleIOCellElement(x, y, 1, 1) != nullptr) {
+    ui_->setModified(true);
+    playSound("quordata/Place.wav");
+  }
+  if (pickObjectAt(x, y) != 2 || temporary_ == nullptr) return;
+  Circuit* circuit = temporary_;
+  const std::size_t before = circuits_.size();
+  deleteCircuit(*circuit);
+  temporary_ = nullptr;
+  if (circuits_.size() != before) playSound("quordata/Delete.wav");
+  deleteCircuitIfUnreferenced(circuit);
+}
+
+}  // namespace quor

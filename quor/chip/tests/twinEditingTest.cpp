@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "quor/model/placed/Wire.h"
+#include "quor/model/placed/ZoneMarker.h"
+#include "twinSupport.h"
+
+namespace quor::testing {
+namespace {
+
+using Cues = std::vector<std::string>;
+
+class TwinEditing : public ::testing::Test {
+ protected:
+  void makeModel(int model) {
+    // One bench at a time: each installs its recorders for its lifetime.
+    e.reset();
+    bench.reset();
+    bench = std::make_unique<ChipBench>(twinOptions(), twinMaker(model));
+    e = std::make_unique<ChipGestures>(*bench);
+  }
+  QXCA217& chip() { return bench->chip(); }
+  Cues played() { return cues(bench->sound); }
+
+  std::unique_ptr<ChipBench> bench;
+  std::unique_ptr<ChipGestures> e;
+};
+
+TEST_F(TwinEditing, PlacementContinuesAndARefusedDropKeepsTheModule) {
+  makeModel(2);
+  ASSERT_EQ(chip().beginPlaceIPmodule(Library, G01, "7"), "");
+  const DevicePoint anywhere{600, 400};
+  e->move(anywhere);
+  e->click(anywhere);
+  ASSERT_EQ(chip().circuits().size(), 1u);
+  const Circuit& placed = *chip().circuits()[0];
+  EXPECT_FLOAT_EQ(placed.getX(), 50.0f);
+  EXPECT_FLOAT_EQ(placed.getY(), 43.333332f);
+  EXPECT_EQ(placed.getOriginX(), 1);
+  EXPECT_EQ(placed.getOriginY(), 1);
+  EXPECT_EQ(placed.getSerial(), 2);
+  EXPECT_TRUE(bench->ui.modified());
+  EXPECT_EQ(played(), Cues{"Place.wav"});
+  ASSERT_NE(chip().temporaryCircuit(), nullptr);
+  EXPECT_EQ(chip().temporaryCircuit()->getSerial(), 3);
+  EXPECT_EQ(chip().placeMode(), 1);
+
+  // The only cell is taken: one Error.wav, the copy stays in hand.
+  e->click(anywhere);
+  EXPECT_EQ(played(), (Cues{"Place.wav", "Error.wav"}));
+  EXPECT_EQ(chip().circuits().size(), 1u);
+  EXPECT_NE(chip().temporaryCircuit(), nullptr);
+
+  chip().onChar(27, 1, 0);
+  EXPECT_EQ(chip().circuits().size(), 1u);
+  EXPECT_EQ(chip().temporaryCircuit(), nullptr);
+  EXPECT_EQ(chip().placeMode(), 0);
+}
+
+TEST_F(TwinEditing, ModulesOffTheCoreOrMissingAreNotHeld) {
+  makeModel(3);
+  EXPECT_EQ(e->place(F07, 5, 1), nullptr);
+  EXPECT_EQ(played(), Cues{"Error.wav"});
+  EXPECT_NE(chip().temporaryCircuit(), nullptr);
+  chip().cancelMode();
+
+  const std::string text = chip().beginPlaceIPmodule(Library, "(G99) Gone", "");
+  EXPECT_NE(text, "");
+  EXPECT_EQ(chip().temporaryCircuit(), nullptr);
+  EXPECT_EQ(chip().placeMode(), 0);
+}
+
+TEST_F(TwinEditing, MovingAModuleKeepsOrDropsItsWires) {
+  makeModel(3);
+  Circuit* g = bench->placeAt(Library, G01, 1, 1);
+  Circuit* h = bench->placeAt(Library, G01, 2, 1);
+  e->wire(bench->ioPinPt(0, 1), e->in(g));
+  e->wire(e->out(g), e->in(h));
+  chip().cancelMode();
+  ASSERT_EQ(chip().wires().size(), 2u);
+  const std::size_t cuesBefore = played().size();
+
+  // Onto its own cell: wires kept.
+  e->drag(bench->cellPt(1, 1), bench->cellPt(1, 1));
+  EXPECT_EQ(chip().wires().size(), 2u);
+  EXPECT_EQ(chip().moveMode(), 0);
+  EXPECT_EQ(played().size(), cuesBefore + 1);
+
+  // Esc mid-move: everything as before.
+  e->press(bench->cellPt(1, 1));
+  e->move(bench->cellPt(1, 3));
+  chip().onChar(27, 1, 0);
+  EXPECT_EQ(g->getOriginY(), 1);
+  EXPECT_FLOAT_EQ(g->getX(), chip().zoneMarkerAt(1, 1)->getX());
+  EXPECT_EQ(chip().wires().size(), 2u);
+  EXPECT_EQ(chip().circuits().size(), 2u);
+
+  // Clicked without moving, it can be grabbed again.
+  e->click(bench->cellPt(1, 1));
+  EXPECT_EQ(chip().moveMode(), 0);
+  e->press(bench->cellPt(1, 1));
+  EXPECT_EQ(chip().moveMode(), 1);
+  e->move(bench->cellPt(1, 2));
+  const std::size_t beforeMove = played().size();
+  e->release(bench->cellPt(1, 2));
+  EXPECT_EQ(g->getOriginY(), 2);
+  EXPECT_TRUE(chip().wires().empty());
+  const Cues all = played();
+  const Cues tail(all.begin() + static_cast<long>(beforeMove), all.end());
+  EXPECT_EQ(tail, (Cues{"Place.wav", "Delete.wav", "Delete.wav"}));
+  EXPECT_EQ(totalLinks(chip()), 0);
+}
+
+TEST_F(TwinEditing, AClickStartsAPendingWireThatTheNextClickEnds) {
+  makeModel(3);
+  Circuit* g = bench->placeAt(Library, G01, 1, 1);
+  for (const DevicePoint step : {DevicePoint{3, 10}, DevicePoint{100, 0}}) {
+    SCOPED_TRACE(::testing::PrintToString(step));
+    chip().cancelMode();
+    chip().enterWireMode();
+    const DevicePoint a = e->in(g);
+    e->press(a);
+    e->move({a.x + step.x, a.y + step.y}, Left);
+    e->release({a.x + step.x, a.y + step.y});
+    EXPECT_EQ(chip().wirePending(), 1);
+    EXPECT_TRUE(chip().wires().empty());
+    e->click(bench->ioPinPt(0, 1));
+    EXPECT_EQ(chip().wirePending(), 0);
+    ASSERT_EQ(chip().wires().size(), 1u);
+    chip().deleteWire(*chip().wires()[0]);
+  }
+  e->click(e->in(g));
+  EXPECT_EQ(chip().wirePending(), 1);
+  bench->paint();
+  EXPECT_EQ(chip().wirePending(), 0);
+  EXPECT_TRUE(chip().wires().empty());
+
+  // A scroll ends wire mode.
+  chip().enterWireMode();
+  e->click(e->in(g));
+  ASSERT_EQ(chip().wirePending(), 1);
+  chip().onScroll();
+  EXPECT_EQ(chip().wireMode(), 0);
+  EXPECT_EQ(chip().wirePending(), 0);
+  EXPECT_EQ(bench->frame.statusText(), "For Help, press F1");
+}
+
+TEST_F(TwinEditing, DeleteModeTakesAModuleWithItsWiresOnly) {
+  makeModel(3);
+  Circuit* a = bench->placeAt(Library, G01, 1, 1);
+  Circuit* g = bench->placeAt(Library, G01, 2, 1);
+  Circuit* c = bench->placeAt(Library, G01, 3, 1);
+  Circuit* d = bench->placeAt(Library, G01, 3, 2);
+  e->wire(e->out(a), e->in(g));
+  e->wire(e->out(g), e->in(d));
+  // A wire that passes over g without ending there.
+  e->wire(e->out(a), e->in(c));
+  chip().cancelMode();
+  ASSERT_EQ(chip().wires().size(), 3u);
+  const Wire* crossing = chip().wires()[2];
+  const std::size_t before = played().size();
+
+  chip().enterDeleteMode();
+  e->click(bench->cellPt(2, 1));
+  const Cues all = played();
+  const Cues tail(all.begin() + static_cast<long>(before), all.end());
+  EXPECT_EQ(tail, (Cues{"Delete.wav", "Delete.wav", "Delete.wav"}));
+  EXPECT_EQ(chip().circuits().size(), 3u);
+  ASSERT_EQ(chip().wires().size(), 1u);
+  EXPECT_EQ(chip().wires()[0], crossing);
+  EXPECT_EQ(a->getLinkCount(a->getPortCount() - 1), 1);
+}
+
+TEST_F(TwinEditing, RightClickSetsParametersOutsidePlacement) {
+  makeModel(3);
+  Circuit* g = bench->placeAt(Library, G01, 1, 1);
+  ChipSettingsRecord s = chip().copyChipState(0);
+  s.dividers = {1, 4, 1, 1};
+  chip().setSettings(s, bench->iniPath());
+  int calculations = 0;
+  chip().setCalculation([&](Circuit&, bool showCodes) {
+    EXPECT_FALSE(showCodes);
+    ++calculations;
+    return std::string();
+  });
+  SetParametersResult answer;
+  answer.ok = true;
+  answer.texts[0] = "5";
+  answer.clock = 1;
+  bench->ui.answerSetParameters(answer);
+  const DevicePoint p = bench->cellPt(1, 1);
+  chip().onRButtonDown(Right, p.x, p.y);
+  EXPECT_EQ(calculations, 1);
+  EXPECT_EQ(g->getParamValue(0), "5");
+  EXPECT_FLOAT_EQ(g->getClockFrequency(1), 250.0f);
+
+  // Mid-placement a right click does nothing.
+  chip().beginPlaceIPmodule(Library, G01, "");
+  chip().onRButtonDown(Right, p.x, p.y);
+  EXPECT_EQ(calculations, 1);
+  EXPECT_NE(chip().temporaryCircuit(), nullptr);
+}
+
+TEST_F(TwinEditing, AClickOnAnIOCellClickAreaCountsAsAnEdit) {
+  makeModel(2);
+  const DevicePoint area = bench->ioRectAPt(4);
+  chip().enterWireMode();
+  e->click(area);
+  EXPECT_TRUE(bench->ui.modified());
+  EXPECT_EQ(played(), Cues{"Place.wav"});
+  EXPECT_TRUE(chip().wires().empty());
+
+  bench->ui.setModified(false);
+  chip().cancelMode();
+  chip().enterDeleteMode();
+  e->click(area);
+  EXPECT_TRUE(bench->ui.modified());
+  EXPECT_EQ(played(), (Cues{"Place.wav", "Place.wav"}));
+}
+
+TEST_F(TwinEditing, SoundOffPlaysNothing) {
+  makeModel(2);
+  ChipSettingsRecord s = chip().copyChipState(0);
+  s.sound = 0;
+  chip().setSettings(s, bench->iniPath());
+  chip().beginPlaceIPmodule(Library, G01, "");
+  e->click({10, 10});
+  e->click({10, 10});
+  EXPECT_TRUE(played().empty());
+}
+
+}  // namespace
+}  // namespace quor::testing

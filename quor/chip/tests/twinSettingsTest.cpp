@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/ini.h"
+#include "twinSupport.h"
+
+namespace quor::testing {
+namespace {
+
+constexpr const char* TwinLine =
+    "1 8 188 1 1 1 1 1000.000000 1000.000000 1000.000000 1000.000000 1000.000000 1 1 1";
+
+class TwinSettings : public ::testing::TestWithParam<int> {
+ protected:
+  std::string values() {
+    return platform::readProfileString("Settings", "Values", "", 256, bench.iniPath());
+  }
+  std::unique_ptr<QXCA217> fresh() { return twinMaker(GetParam())(bench.ui); }
+
+  ChipBench bench{{}, twinMaker(GetParam())};
+};
+
+void expectChipDefaults(const ChipSettingsRecord& r) {
+  EXPECT_EQ(r.bias, 3);
+  EXPECT_EQ(r.referenceCode, 188);
+  EXPECT_EQ(r.vrefEnable, 1);
+  EXPECT_EQ(r.vmrEnable, 1);
+  EXPECT_EQ(r.dividers, (std::array<std::int32_t, 4>{1, 1, 1, 1}));
+  EXPECT_EQ(r.masterClock, 1000.0f);
+  EXPECT_EQ(r.clocks, (std::array<float, 4>{1000.0f, 1000.0f, 1000.0f, 1000.0f}));
+}
+
+TEST_P(TwinSettings, FirstRunWritesTheDefaultLineAndStartsFromChipDefaults) {
+  EXPECT_EQ(values(), TwinLine);
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_EQ(platform::readProfileString("DynamicToolsMenu", "ToolsMenuItem" + std::to_string(i),
+                                          "", 256, bench.iniPath()),
+              "unused");
+  }
+  const ChipSettingsRecord& s = bench.chip().settings();
+  expectChipDefaults(s);
+  EXPECT_EQ(s.port, 1);
+  EXPECT_EQ(s.sound, 1);
+  EXPECT_EQ(s.outclk, 4);
+  EXPECT_EQ(s.baud, 9600);
+
+  // Later runs read the line as it stands: word 1 is 8 there.
+  EXPECT_EQ(fresh()->loadSettings(bench.iniPath()).bias, 8);
+}
+
+TEST_P(TwinSettings, BadFieldsTakeTheChipDefaults) {
+  platform::writeProfileString("Settings", "Values", "9 20 300 0 70 2 4 -5.0 1 1 1 1 1 2 1",
+                               bench.iniPath());
+  const ChipSettingsRecord r = fresh()->loadSettings(bench.iniPath());
+  EXPECT_EQ(r.port, 1);
+  EXPECT_EQ(r.bias, 3);
+  EXPECT_EQ(r.referenceCode, 188);
+  EXPECT_EQ(r.dividers, (std::array<std::int32_t, 4>{1, 1, 2, 4}));
+  EXPECT_EQ(r.masterClock, 1000.0f);
+  EXPECT_EQ(r.clocks[3], 250.0f);
+  EXPECT_EQ(r.vrefEnable, 1);
+}
+
+TEST_P(TwinSettings, ChipDefaultsHandOnPortAndSound) {
+  QXCA217& chip = bench.chip();
+  ChipSettingsRecord r = chip.copyChipState(0);
+  r.port = 3;
+  r.sound = 0;
+  r.dividers = {2, 4, 8, 16};
+  r.outclk = 2;
+  chip.setSettings(r, bench.iniPath());
+  const ChipSettingsRecord kept = chip.copyChipState(1);
+  expectChipDefaults(kept);
+  EXPECT_EQ(kept.port, 3);
+  EXPECT_EQ(kept.sound, 0);
+  EXPECT_EQ(kept.outclk, 2);
+  EXPECT_EQ(chip.copyChipState(0).dividers, (std::array<std::int32_t, 4>{2, 4, 8, 16}));
+
+  ASSERT_EQ(chip.saveSettings(1), 1);
+  EXPECT_EQ(values(),
+            "3 3 188 1 1 1 1 1000.000000 1000.000000 1000.000000 1000.000000 1000.000000 0 1 1");
+}
+
+TEST_P(TwinSettings, UnwritableIniGivesTwoBoxesNamingTheStartDirectory) {
+  const std::string ini = bench.startDirectory() + "/nowhere/quordata/quor.ini";
+  bench.sink.answer(platform::AnswerOk);
+  bench.sink.answer(platform::AnswerOk);
+  const ChipSettingsRecord r = fresh()->loadSettings(ini);
+  expectChipDefaults(r);
+  EXPECT_EQ(r.port, 1);
+  EXPECT_EQ(r.sound, 1);
+  ASSERT_EQ(bench.sink.shown().size(), 2u);
+  for (const platform::MessageBox& box : bench.sink.shown()) {
+    EXPECT_EQ(box.text, "Could not write to  " + bench.startDirectory() +
+                            "/nowhere /quordata/quor.ini file.");
+    EXPECT_EQ(box.caption, "ERROR");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, TwinSettings, ::testing::Values(2, 3));
+
+}  // namespace
+}  // namespace quor::testing
