@@ -21,6 +21,7 @@
 #include "quor/app/commandTable.h"
 #include "quor/app/ports/QtFramePort.h"
 #include "quor/app/shellRules.h"
+#include "quor/chip/ChipModel.h"
 
 namespace quor {
 namespace {
@@ -308,8 +309,9 @@ bool CMainFrame::newDocument(bool prompt) {
 }
 
 void CMainFrame::runPostedNew(int chipType, bool prompt) {
-  if (view_->isRendering()) {
-    // Never under a render: the reader that asked is still running.
+  const ChipModel* device = document_.getDevice();
+  if (view_->isRendering() || (device != nullptr && device->isSimulating())) {
+    // Never under a render, nor during a run: the reader or the run that asked is still going.
     QTimer::singleShot(RepostMilliseconds, this,
                        [this, chipType, prompt] { runPostedNew(chipType, prompt); });
     return;

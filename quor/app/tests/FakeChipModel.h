@@ -32,6 +32,8 @@ struct ChipLog {
   std::vector<std::string> cellInfoTexts;
   std::function<void(platform::LineReader&)> onRead;
   std::function<void()> onScroll;
+  // Runs inside beginSimulation, while the model says it is simulating.
+  std::function<void()> onSimulation;
 
   void clear() { calls.clear(); }
 };
@@ -48,7 +50,13 @@ class FakeChipModel : public ChipModel {
   void hideOscilloscope() override { note("hideOscilloscope"); }
   void createOscilloscopeProbe() override { note("createOscilloscopeProbe"); }
   void createSignalGenerator() override { note("createSignalGenerator"); }
-  void beginSimulation() override { note("beginSimulation"); }
+  void beginSimulation() override {
+    note("beginSimulation");
+    simulating_ = true;
+    if (log_.onSimulation) log_.onSimulation();
+    simulating_ = false;
+  }
+  bool isSimulating() const override { return simulating_; }
   void showCellUsage() override { note("showCellUsage"); }
   ChipSettingsRecord loadSettings(const std::string& iniPath) override;
   void setSettings(ChipSettingsRecord record, const std::string& iniPath) override;
@@ -90,6 +98,7 @@ class FakeChipModel : public ChipModel {
   int type_;
   ChipUi& ui_;
   ChipLog& log_;
+  bool simulating_ = false;
   CCanvas* canvas_ = nullptr;
   ChipSettingsRecord record_;
   std::string path_;

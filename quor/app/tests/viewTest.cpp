@@ -77,6 +77,23 @@ class ViewTest : public QObject {
     QCOMPARE(shell.frame->windowTitle(), QStringLiteral("Untitled - Halvex"));
   }
 
+  void aNewQueuedDuringARunRunsAfterIt() {
+    Shell shell;
+    shell.start();
+    const int made = shell.made;
+    shell.log.onSimulation = [&shell, made] {
+      shell.ui.requestNewDocument();
+      // The run's pump: the queued New waits while the model is simulating.
+      for (int i = 0; i < 20; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QTest::qWait(10);
+      }
+      QCOMPARE(shell.made, made);
+    };
+    shell.chip()->beginSimulation();
+    QTRY_COMPARE(shell.made, made + 1);
+  }
+
   void everyCanvasReachesTheInterpreterClient() {
     Shell shell;
     shell.start();

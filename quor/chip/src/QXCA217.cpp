@@ -48,7 +48,9 @@ void eraseValue(std::vector<T*>& list, const T* value) {
 QXCA217::QXCA217(ChipUi& ui, const ChipVariant& variant)
     : ui_(&ui), variant_(&variant), calculation_([](Circuit& circuit, bool showCodes) {
         return circuit.doFunctions(showCodes);
-      }) {}
+      }) {
+  installSimulationHooks();
+}
 
 QXCA217::~QXCA217() {
   zoneMarkers_.clear();

@@ -68,8 +68,10 @@ std::string ScriptedChipUi::runSRecordAddressDialog(int width) {
   return next(sRecord_, "S-record start address", std::string("0"));
 }
 
-SetupSimulationResult ScriptedChipUi::runSetupSimulationDialog(const SetupSimulationValues&) {
+SetupSimulationResult ScriptedChipUi::runSetupSimulationDialog(
+    const SetupSimulationValues& values) {
   calls_.push_back("runSetupSimulationDialog");
+  setupInputs_.push_back(values);
   return next(setupSimulation_, "Setup Simulation", SetupSimulationResult{});
 }
 
@@ -77,5 +79,30 @@ void ScriptedChipUi::runCellUsageDialog(const std::vector<std::string>& items) {
   calls_.push_back("runCellUsageDialog(" + std::to_string(items.size()) + ")");
   cellUsageLists_.push_back(items);
 }
+
+bool ScriptedChipUi::runSignalGeneratorDialog(SignalGenerator& generator) {
+  calls_.push_back("runSignalGeneratorDialog");
+  const auto answer =
+      next(signalGenerator_, "Signal Generator", std::function<bool(SignalGenerator&)>{});
+  return answer ? answer(generator) : false;
+}
+
+std::unique_ptr<ScopeWindow> ScriptedChipUi::createScopeWindow() {
+  calls_.push_back("createScopeWindow");
+  auto scope = std::make_unique<RecordingScopeWindow>();
+  lastScope_ = scope.get();
+  return scope;
+}
+
+void ScriptedChipUi::beginRunInput() { calls_.push_back("beginRunInput"); }
+
+void ScriptedChipUi::pumpRunInput() {
+  ++pumps_;
+  for (auto& [n, action] : pumpActions_) {
+    if (n == pumps_ && action) action();
+  }
+}
+
+void ScriptedChipUi::endRunInput() { calls_.push_back("endRunInput"); }
 
 }  // namespace quor::testing

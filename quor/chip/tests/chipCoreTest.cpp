@@ -180,7 +180,6 @@ TEST_F(ChipCore, PathNameKeepsTheFileName) {
 
 TEST_F(ChipCore, OtherOperationsAreSafeToCall) {
   ChipModel& model = chip();
-  model.setupSimulation();
   model.showCellUsage();
   // Without a file dialog the save is cancelled; the download is tested on its own ports.
   model.writeConfigFile(5);

@@ -14,6 +14,7 @@
 
 #include "quor/chip/testing/ChipBench.h"
 #include "quor/sim/ScopeWindow.h"
+#include "quor/sim/testing/RecordingScopeWindow.h"
 
 namespace quor {
 
@@ -34,21 +35,7 @@ inline void writeText(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-// Keeps what the chip model asked of it in a log that outlives the chip model.
-class RecordingScope : public ScopeWindow {
- public:
-  using Log = std::shared_ptr<std::vector<std::string>>;
-  explicit RecordingScope(Log log) : log_(std::move(log)) {}
-  ~RecordingScope() override { log_->push_back("deleted"); }
-  void disableScopeChannel(int channel) override {
-    log_->push_back("disable " + std::to_string(channel));
-  }
-  void showRestored() override { log_->push_back("showRestored"); }
-  void hide() override { log_->push_back("hide"); }
-
- private:
-  Log log_;
-};
+using RecordingScope = RecordingScopeWindow;
 
 inline RecordingScope::Log newLog() { return std::make_shared<std::vector<std::string>>(); }
 

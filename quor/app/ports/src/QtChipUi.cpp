@@ -1,8 +1,10 @@
 #include "quor/app/ports/QtChipUi.h"
 
 #include <QAction>
+#include <QCoreApplication>
 
 #include "quor/app/CQuorDoc.h"
+#include "quor/sim/testing/RecordingScopeWindow.h"
 
 namespace quor {
 
@@ -65,5 +67,13 @@ SetupSimulationResult QtChipUi::runSetupSimulationDialog(const SetupSimulationVa
 void QtChipUi::runCellUsageDialog(const std::vector<std::string>& items) {
   if (hooks_.cellUsage) hooks_.cellUsage(items);
 }
+
+bool QtChipUi::runSignalGeneratorDialog(SignalGenerator&) { return false; }
+
+std::unique_ptr<ScopeWindow> QtChipUi::createScopeWindow() {
+  return std::make_unique<testing::RecordingScopeWindow>();
+}
+
+void QtChipUi::pumpRunInput() { QCoreApplication::processEvents(); }
 
 }  // namespace quor

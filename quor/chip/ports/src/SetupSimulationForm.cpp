@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "quor/chip/ports/numberField.h"
+#include "quor/sim/simStepRange.h"
 
 namespace quor {
 
@@ -52,9 +53,7 @@ bool SetupSimulationForm::calculate(platform::MessageOwner owner) {
     return false;
   }
   if (!std::isfinite(count) || count > INT_MAX) {
-    correct(owner,
-            "The simulation time settings give too many steps.\nPlease correct them in Setup "
-            "Simulation.");
+    correct(owner, TooManyStepsText);
     return false;
   }
   return true;

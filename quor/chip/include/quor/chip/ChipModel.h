@@ -24,6 +24,8 @@ class ChipModel {
   virtual void createOscilloscopeProbe() = 0;
   virtual void createSignalGenerator() = 0;
   virtual void beginSimulation() = 0;
+  // True while a run holds the thread; the program waits with replacing the chip model.
+  virtual bool isSimulating() const { return false; }
   virtual void showCellUsage() = 0;
   virtual ChipSettingsRecord loadSettings(const std::string& iniPath) = 0;
   virtual void setSettings(ChipSettingsRecord record, const std::string& iniPath) = 0;

@@ -58,11 +58,12 @@ class QXCA217 : public ChipModel {
   QXCA217& operator=(const QXCA217&) = delete;
 
   // --- ChipModel ---
-  void setupSimulation() override {}
-  void hideOscilloscope() override {}
-  void createOscilloscopeProbe() override {}
-  void createSignalGenerator() override {}
-  void beginSimulation() override {}
+  void setupSimulation() override;
+  void hideOscilloscope() override;
+  void createOscilloscopeProbe() override;
+  void createSignalGenerator() override;
+  void beginSimulation() override;
+  bool isSimulating() const override { return simRunning != 0; }
   // The cell-usage dialog belongs to the other chip models.
   void showCellUsage() override {}
   ChipSettingsRecord loadSettings(const std::string& iniPath) override;
@@ -298,6 +299,17 @@ class QXCA217 : public ChipModel {
   int simStepCount = 200;
   int stopRequested = 0;
   int showEquations = 0;
+  double simStartTime = 0.0;
+  int simStartIndex = 0;
+  double simTime = 0.0;
+  int generatorCount = 0;
+  int placingProbe = 0;
+  int placingGenerator = 0;
+  int simRunning = 0;
+  // Steps a run hands the worker at once; 0 sizes the batches by their time.
+  std::int64_t simBatchSteps = 0;
+  // Edge divider of clock 1-4 for a run: half its period in steps, rounded.
+  std::int64_t simClockDivider(int k) const;
 
  protected:
   // Places modules at a cell without the mouse.
@@ -449,6 +461,12 @@ class QXCA217 : public ChipModel {
   void readVref(CktReader& reader);
   void readIOCells(CktReader& reader);
   void readSettingsLine(CktReader& reader);
+
+  // The simulation's answers to a generator dropped or right-clicked.
+  void installSimulationHooks();
+  // The step range of the current times, or the "Please correct" box and false.
+  bool simStepsOrComplain();
+  void runSimulation();
 
   std::function<bool(sProbe&)> onGeneratorPlaced_;
   std::function<void(sProbe&)> onGeneratorDialog_;

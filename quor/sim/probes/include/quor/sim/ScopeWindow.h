@@ -9,6 +9,14 @@ class ScopeWindow {
   virtual ~ScopeWindow() = default;
   // Switches the trace of channel 1-4 off and clears it.
   virtual void disableScopeChannel(int channel) = 0;
+  virtual void enableScopeChannel(int channel) = 0;
+  // Appends one sample of a run to the trace of channel 1-4.
+  virtual void addScopeSample(int channel, double value) = 0;
+  virtual void clearScopeTraces() = 0;
+  virtual void refreshScope() = 0;
+  // The time between two samples, in seconds.
+  virtual void setScopeTimeStep(double step) = 0;
+  virtual bool isVisible() const = 0;
   virtual void showRestored() = 0;
   virtual void hide() = 0;
 };

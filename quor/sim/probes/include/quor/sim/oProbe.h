@@ -12,6 +12,9 @@
 namespace quor {
 
 class CCanvas;
+class Circuit;
+class GWire;
+class IOCell;
 
 class oProbe : public PlacedObject {
  public:
@@ -29,12 +32,23 @@ class oProbe : public PlacedObject {
   void setContact(const PickedNode& node) { contact_ = node; }
   const PickedNode& getContact() const { return contact_; }
 
+  // What a run reads the probe from (null clears): set at each run start.
+  void setSourceModule(Circuit* module) { sourceModule_ = module; }
+  Circuit* getSourceModule() const { return sourceModule_; }
+  void setSourceCell(IOCell* cell) { sourceCell_ = cell; }
+  IOCell* getSourceCell() const { return sourceCell_; }
+  void setSourceWire(GWire* wire) { sourceWire_ = wire; }
+  GWire* getSourceWire() const { return sourceWire_; }
+
  private:
   int glyph() const;
   DeviceRect glyphRect(float x, float y) const;
 
   CCanvas* canvas_;
   PickedNode contact_;
+  Circuit* sourceModule_ = nullptr;
+  IOCell* sourceCell_ = nullptr;
+  GWire* sourceWire_ = nullptr;
 };
 
 }  // namespace quor

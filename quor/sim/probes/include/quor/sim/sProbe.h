@@ -7,6 +7,7 @@
 #include "quor/model/dc/deviceGeometry.h"
 #include "quor/model/placed/PickedNode.h"
 #include "quor/model/placed/PlacedObject.h"
+#include "quor/sim/SignalGenerator.h"
 
 namespace quor {
 
@@ -24,12 +25,14 @@ class sProbe : public PlacedObject {
   void setContact(const PickedNode& node) { contact_ = node; }
   const PickedNode& getContact() const { return contact_; }
   IOCellBase* getIOCell() const { return contact_.ioCell; }
+  SignalGenerator& generator() { return generator_; }
 
  private:
   DeviceRect glyphRect(float x, float y) const;
 
   CCanvas* canvas_;
   PickedNode contact_;
+  SignalGenerator generator_;
 };
 
 }  // namespace quor

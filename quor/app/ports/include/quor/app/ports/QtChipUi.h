@@ -43,6 +43,13 @@ class QtChipUi : public ChipUi {
   std::string runSRecordAddressDialog(int width) override;
   SetupSimulationResult runSetupSimulationDialog(const SetupSimulationValues& values) override;
   void runCellUsageDialog(const std::vector<std::string>& items) override;
+  // Until the simulation windows exist: the dialog is refused, the scope records, and a run's
+  // pump processes the pending events.
+  bool runSignalGeneratorDialog(SignalGenerator& generator) override;
+  std::unique_ptr<ScopeWindow> createScopeWindow() override;
+  void beginRunInput() override {}
+  void pumpRunInput() override;
+  void endRunInput() override {}
 
  private:
   CQuorDoc* document_ = nullptr;

@@ -4,6 +4,7 @@
 // structs go in and come out; the designer implements it with Qt, tests answer from a script.
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,9 @@
 #include "quor/chip/ports/SetupSimulationForm.h"
 
 namespace quor {
+
+class ScopeWindow;
+class SignalGenerator;
 
 class Circuit;
 
@@ -74,6 +78,15 @@ class ChipUi {
   virtual SetupSimulationResult runSetupSimulationDialog(const SetupSimulationValues& values) = 0;
   // The cell usage list; nothing comes back.
   virtual void runCellUsageDialog(const std::vector<std::string>& items) = 0;
+  // The Signal Generator dialog on a generator's settings; false when it was cancelled.
+  virtual bool runSignalGeneratorDialog(SignalGenerator& generator) = 0;
+  // The oscilloscope window, made at the first probe; the chip model owns it.
+  virtual std::unique_ptr<ScopeWindow> createScopeWindow() = 0;
+  // A run holds the thread: between its batches the pump serves paints and Esc (which reaches
+  // the chip model's onChar) and drops other input.
+  virtual void beginRunInput() = 0;
+  virtual void pumpRunInput() = 0;
+  virtual void endRunInput() = 0;
 };
 
 }  // namespace quor

@@ -1,0 +1,347 @@
+// The simulation of the first chip model: set-up, probes and generators, and the run, whose steps
+// the interpreter worker takes in batches.
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/InterpreterWorker.h"
+#include "platform/numbers.h"
+#include "quor/chip/QXCA217.h"
+#include "quor/chip/ports/ChipUi.h"
+#include "quor/model/canvas/CCanvas.h"
+#include "quor/model/canvas/FramePort.h"
+#include "quor/model/circuit/Circuit.h"
+#include "quor/model/circuit/showProblem.h"
+#include "quor/model/placed/GWire.h"
+#include "quor/model/placed/IOCell.h"
+#include "quor/model/placed/Wire.h"
+#include "quor/sim/ScopeWindow.h"
+#include "quor/sim/SimRunner.h"
+#include "quor/sim/TextDisplayPort.h"
+#include "quor/sim/WorkerInterpreterClient.h"
+#include "quor/sim/oProbe.h"
+#include "quor/sim/sProbe.h"
+#include "quor/sim/simPlanBuilder.h"
+#include "quor/sim/simStepRange.h"
+
+namespace quor {
+
+namespace {
+
+constexpr int ContactSlots = 5;
+constexpr const char* BellSound = "quordata/bell.wav";
+constexpr const char* ZeroDelayText =
+    "This circuit contains a Zero-Delay feedback loop\n"
+    "which is incompatible with the current version\n"
+    "of the simulator.  Please verify the operation of\n"
+    "your circuit using the RT73B15 hardware.\n\n"
+    "Would you like to continue the simulation anyway?";
+
+// A node's element as a run reads it. An IPmodule or I/O cell counts only where it drives, unless
+// the record is a net's driver already.
+void linkProbe(oProbe& probe, const PickedNode& node, bool mustDrive) {
+  switch (node.kind) {
+    case NodePort:
+      if (node.circuit != nullptr && (!mustDrive || node.circuit->getPortDirection(node.port) == 0))
+        probe.setSourceModule(node.circuit);
+      break;
+    case NodeIOCell:
+      if (auto* cell = dynamic_cast<IOCell*>(node.ioCell);
+          cell != nullptr && (!mustDrive || cell->getPortDirection(node.port) == 0))
+        probe.setSourceCell(cell);
+      break;
+    case NodeGlobalWire:
+      for (GWire* wire : {node.wireA, node.wireB}) {
+        if (wire != nullptr && wire->isReferenceLevelWire()) probe.setSourceWire(wire);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+void QXCA217::installSimulationHooks() {
+  setGeneratorPlacedHook(
+      [this](sProbe& g) { return ui_->runSignalGeneratorDialog(g.generator()); });
+  setGeneratorDialogHook([this](sProbe& g) { ui_->runSignalGeneratorDialog(g.generator()); });
+}
+
+std::int64_t QXCA217::simClockDivider(int k) const {
+  const double f = getClockFrequency(k) * 1000.0;
+  return static_cast<std::int64_t>(std::trunc((1 / (2 * f)) / simTimeStep + 0.5));
+}
+
+bool QXCA217::simStepsOrComplain() {
+  const auto range = simStepRange(simStartTime, simStopTime, simTimeStep);
+  if (!range) {
+    showError("Please correct", TooManyStepsText);
+    return false;
+  }
+  simStartIndex = range->index;
+  simStepCount = range->count;
+  return true;
+}
+
+void QXCA217::setupSimulation() {
+  simTimeStep = 1 / (2 * 1000.0 * settings_.masterClock);
+  for (;;) {
+    SetupSimulationValues values{simStartTime, simStopTime, simTimeStep, 0, showEquations != 0};
+    if (const auto range = simStepRange(simStartTime, simStopTime, simTimeStep))
+      values.count = range->count;
+    const SetupSimulationResult answer = ui_->runSetupSimulationDialog(values);
+    // Cancel keeps the settings as they were.
+    if (!answer.ok) return;
+    simStartTime = answer.values.start;
+    simStopTime = answer.values.end;
+    simTimeStep = answer.values.step;
+    showEquations = answer.values.showEquations ? 1 : 0;
+    bool valid = true;
+    if (simStartTime > simStopTime) {
+      showError("Please correct",
+                "Simulation end time must be greater than simulation start time.");
+      valid = false;
+    }
+    // The dialog's own tolerance: decimal times rarely subtract exactly.
+    if (simTimeStep * (1 - 1e-9) > simStopTime - simStartTime) {
+      showError("Please correct",
+                "Simulation time step must be less than\nsimulation stop time - simulation start "
+                "time");
+      valid = false;
+    }
+    if (valid && simStepsOrComplain()) return;
+  }
+}
+
+void QXCA217::hideOscilloscope() {
+  if (scope_) scope_->hide();
+}
+
+void QXCA217::createOscilloscopeProbe() {
+  simTime = 0.0;
+  cancelMode();
+  if (canvas_ == nullptr) return;
+  int channel = 1;
+  while (channel <= 4 && channelProbe(channel) != nullptr) ++channel;
+  if (channel > 4) {
+    placingProbe = 0;
+    return;
+  }
+  if (!scope_) {
+    scope_ = ui_->createScopeWindow();
+    if (scope_) scope_->setScopeTimeStep(simTimeStep);
+  }
+  auto probe = std::make_unique<oProbe>(*canvas_, channel);
+  probe->setPosition(-100.0f, -100.0f, 0.0f);
+  probe->setSerial(channel);
+  oProbe& placed = *probe;
+  attachChannelProbe(std::move(probe));
+  placingProbe = 1;
+  setCursor(CursorShape::PlaceElement);
+  if (scope_) scope_->enableScopeChannel(channel);
+  beginProbePlacement(placed);
+}
+
+void QXCA217::createSignalGenerator() {
+  cancelMode();
+  if (canvas_ == nullptr) return;
+  auto generator = std::make_unique<sProbe>(*canvas_, generatorCount);
+  generator->setPosition(-100.0f, -100.0f, 0.0f);
+  generator->setSerial(generatorCount);
+  ++generatorCount;
+  placingGenerator = 1;
+  setCursor(CursorShape::PlaceElement);
+  beginGeneratorPlacement(std::move(generator));
+}
+
+void QXCA217::beginSimulation() {
+  // The run's pump must not start a second run inside the first.
+  if (simRunning != 0) return;
+  simTimeStep = 1 / (2 * 1000.0 * settings_.masterClock);
+  if (!simStepsOrComplain()) return;
+  simRunning = 1;
+  playSound(BellSound);
+  if (scope_) scope_->clearScopeTraces();
+  runSimulation();
+  playSound(BellSound);
+  simRunning = 0;
+  const bool probed = std::any_of(channelProbes_.begin(), channelProbes_.end(),
+                                  [](const auto& p) { return p != nullptr; });
+  if (scope_ && probed) {
+    if (scope_->isVisible()) {
+      scope_->refreshScope();
+    } else {
+      scope_->showRestored();
+    }
+  }
+}
+
+void QXCA217::runSimulation() {
+  const platform::MessageOwner owner =
+      canvas_ != nullptr ? canvas_->getWindowHandle() : platform::MessageOwner::none();
+  const auto terminated = [&] {
+    platform::showMessage(owner, "Simulation", "Simulation terminated", platform::MessageIcon::None,
+                          platform::MessageButtons::Ok, true);
+  };
+
+  SimDesign design;
+  // Probes: the driver of their net, else the element they touch where it drives.
+  for (oProbe* probe : probes_) {
+    probe->setSourceModule(nullptr);
+    probe->setSourceCell(nullptr);
+    probe->setSourceWire(nullptr);
+    if (const PickedNode* driver = findNetDriver(probe->getContact())) {
+      linkProbe(*probe, *driver, false);
+    } else {
+      linkProbe(*probe, probe->getContact(), true);
+    }
+    const int channel = probe->getSerial();
+    if (probe->getSourceModule() != nullptr)
+      design.probes.push_back(
+          {SimProbeSource::Module, probe->getSourceModule(), nullptr, nullptr, channel});
+    if (probe->getSourceCell() != nullptr)
+      design.probes.push_back(
+          {SimProbeSource::Cell, nullptr, probe->getSourceCell(), nullptr, channel});
+    if (probe->getSourceWire() != nullptr)
+      design.probes.push_back(
+          {SimProbeSource::Wire, nullptr, nullptr, probe->getSourceWire(), channel});
+  }
+
+  // Generators: each drives the I/O cell its record names. Cells without one start at 0, so
+  // that a deleted generator's or the last run's values do not leak in.
+  // The I/O cells of this model are all IOCell.
+  std::vector<IOCell*> cells;
+  for (auto& base : ioCells_) {
+    if (auto* cell = dynamic_cast<IOCell*>(base.get())) cells.push_back(cell);
+  }
+  for (IOCell* cell : cells) {
+    cell->setConnection(nullptr);
+    cell->fillSamples(0.0);
+  }
+  for (auto& generator : generators_) {
+    if (auto* cell = dynamic_cast<IOCell*>(generator->getIOCell()))
+      cell->setConnection(generator.get());
+  }
+  std::vector<std::pair<IOCell*, SignalGenerator*>> driven;
+  for (IOCell* cell : cells) {
+    if (auto* generator = dynamic_cast<sProbe*>(cell->getConnection())) {
+      driven.emplace_back(cell, &generator->generator());
+      design.drivenCells.push_back(cell);
+    }
+  }
+
+  // IPmodules: their sources from the nets their input wires join.
+  for (Circuit* c : circuits_) {
+    for (int i = 0; i < ContactSlots; ++i) {
+      c->setSourceCircuit(i, nullptr);
+      c->setSourceIOCell(i, nullptr);
+      c->setSourceGWire(i, nullptr);
+    }
+    c->clearSimState();
+  }
+  for (Circuit* c : circuits_) c->resetSimHistory();
+  for (Wire* w : wires_) {
+    for (const PickedNode* end : {&w->getEndA(), &w->getEndB()}) {
+      if (end->kind != NodePort || end->circuit == nullptr) continue;
+      Circuit& module = *end->circuit;
+      module.resetSimHistory();
+      const PickedNode* driver = findNetDriver(*end);
+      if (driver == nullptr || end->port < 0 || end->port >= ContactSlots) continue;
+      if (driver->kind == NodePort) {
+        module.setSourceCircuit(end->port, driver->circuit);
+      } else if (driver->kind == NodeIOCell) {
+        module.setSourceIOCell(end->port, dynamic_cast<IOCell*>(driver->ioCell));
+      } else if (driver->kind == NodeGlobalWire) {
+        for (GWire* wire : {driver->wireA, driver->wireB}) {
+          if (wire != nullptr && wire->isReferenceLevelWire())
+            module.setSourceGWire(end->port, wire);
+        }
+      }
+    }
+  }
+
+  design.circuits = circuits_;
+  for (int k = 1; k <= 4; ++k)
+    design.dividers[static_cast<std::size_t>(k - 1)] = simClockDivider(k);
+  design.startIndex = simStartIndex;
+  design.stepCount = simStepCount;
+  if (scope_) scope_->setScopeTimeStep(simTimeStep);
+  simTime = simStartTime;
+  stopRequested = 0;
+
+  const SimPlanBuild build = buildSimPlan(design);
+  const SimPlan& plan = build.plan;
+  SimRunState state = SimRunState::start(plan);
+  platform::InterpreterWorker& worker = platform::InterpreterWorker::process();
+  WorkerInterpreterClient client(worker, owner);
+  SimRunner runner(worker, client, owner);
+  runner.setFixedBatchSize(simBatchSteps);
+  runner.load(plan);
+
+  const std::int64_t end = plan.startIndex + plan.stepCount;
+  const std::size_t probeCount = plan.probes.size();
+  // Generator samples worked out ahead for steps a batch has not taken yet.
+  std::vector<double> samples;
+  std::int64_t stepsAhead = 0;
+  bool firstStep = true;
+  ui_->beginRunInput();
+  while (state.k < end) {
+    runner.showEquations() = showEquations != 0;
+    const std::int64_t batch =
+        std::min<std::int64_t>(showEquations != 0 ? 1 : runner.nextBatchSize(), end - state.k);
+    setStatusText(platform::formatNumber("Iteration:  %d of %d (Press Esc to terminate)",
+                                         static_cast<int>(state.k + batch), static_cast<int>(end)));
+    ui_->pumpRunInput();
+    if (stopRequested != 0) {
+      terminated();
+      break;
+    }
+    for (; stepsAhead < batch; ++stepsAhead) {
+      for (auto& [cell, generator] : driven) {
+        const double v = generator->signalValueAt(simTime);
+        if (firstStep) cell->fillSamples(v);
+        cell->pushSample(v);
+        samples.push_back(v);
+      }
+      simTime += simTimeStep;
+      firstStep = false;
+    }
+    // Esc or RUN in a Text Display ends the showing of programs.
+    runner.showEquations() = showEquations != 0;
+    const SimBatchOutcome outcome = runner.run(state, samples, batch);
+    if (!runner.showEquations()) showEquations = 0;
+    if (scope_ && probeCount > 0) {
+      for (std::size_t i = 0; i < outcome.probeValues.size(); ++i)
+        scope_->addScopeSample(plan.probes[i % probeCount].channel, outcome.probeValues[i]);
+    }
+    const std::int64_t used = outcome.result.samplesUsed;
+    samples.erase(samples.begin(),
+                  samples.begin() + static_cast<std::ptrdiff_t>(used * driven.size()));
+    stepsAhead -= used;
+    if (outcome.result.stop == SimStop::Question) {
+      const int answer =
+          platform::showMessage(owner, "Zero-delay feedback loop detected.", ZeroDelayText,
+                                platform::MessageIcon::None, platform::MessageButtons::YesNo, true);
+      if (answer != platform::AnswerYes) {
+        terminated();
+        break;
+      }
+      state.asked = state.forced = true;
+    } else if (outcome.result.stop == SimStop::Failure) {
+      if (!outcome.problem.empty()) {
+        showProblem(owner, outcome.problem, "");
+      } else if (!outcome.textDisplay.empty()) {
+        showTextDisplay(owner, outcome.textDisplay);
+      }
+      stopRequested = 1;
+      terminated();
+      break;
+    }
+  }
+  ui_->endRunInput();
+  writeSimState(state, circuits_);
+}
+
+}  // namespace quor

@@ -1,0 +1,57 @@
+# simrun from the shell. DEMO: the demo design's sine through G01, in batches and per evaluation,
+# with the same rows. LOOP: a design whose module never returns ends the run in time, with the
+# interpreter's message and exit code 1.
+# -DSIMRUN= -DSTART= -DDESIGN= -DOUT= -DMODE=DEMO|LOOP [-DSIM_MODULES=]
+
+function(run_simrun out err code)
+  execute_process(COMMAND ${SIMRUN} ${ARGN} WORKING_DIRECTORY ${START}
+    OUTPUT_VARIABLE o ERROR_VARIABLE e RESULT_VARIABLE r)
+  set(${out} "${o}" PARENT_SCOPE)
+  set(${err} "${e}" PARENT_SCOPE)
+  set(${code} "${r}" PARENT_SCOPE)
+endfunction()
+
+if(MODE STREQUAL "DEMO")
+  set(args ${DESIGN} 0.002 --gen LC:1=sine,1,1 --probe 1=LC:1 --probe 2=2:1)
+  run_simrun(batched err code ${args})
+  if(NOT code EQUAL 0)
+    message(FATAL_ERROR "simrun exited ${code}: ${err}")
+  endif()
+  string(REGEX MATCHALL "\n" lines "${batched}")
+  list(LENGTH lines count)
+  if(NOT count EQUAL 4001)
+    message(FATAL_ERROR "expected a header and 4000 rows, got ${count} lines")
+  endif()
+  foreach(row "t_ms CH1 CH2\n0.000000 " "\n0.250000 1.000000 -2.000000\n"
+              "\n0.750000 -1.000000 2.000000\n")
+    string(FIND "${batched}" "${row}" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "missing row ${row}")
+    endif()
+  endforeach()
+  run_simrun(single err code --per-evaluation ${args})
+  if(NOT code EQUAL 0 OR NOT single STREQUAL batched)
+    message(FATAL_ERROR "per evaluation: exit ${code}, rows differ")
+  endif()
+elseif(MODE STREQUAL "LOOP")
+  # A start directory of its own, with the test modules as a library beside it.
+  file(REMOVE_RECURSE ${OUT})
+  file(COPY ${START}/ DESTINATION ${OUT}/Quor)
+  file(COPY ${SIM_MODULES} DESTINATION ${OUT}/libraries)
+  file(READ ${DESIGN} text)
+  string(REPLACE "Corvane A\n(G01) Inverting Gain" "Sim Modules\n(SIMLOOP) SIMLOOP Test" text
+         "${text}")
+  file(WRITE ${OUT}/loop.ckt "${text}")
+  set(START ${OUT}/Quor)
+  string(TIMESTAMP before "%s")
+  run_simrun(rows err code --start ${OUT}/Quor ${OUT}/loop.ckt 0.001 --gen LC:1=sine,1,1
+             --probe 1=2:1)
+  string(TIMESTAMP after "%s")
+  math(EXPR took "${after} - ${before}")
+  string(FIND "${err}" "Operation Aborted" at)
+  if(NOT code EQUAL 1 OR at EQUAL -1 OR took GREATER 3)
+    message(FATAL_ERROR "exit ${code} after ${took} s: ${err}")
+  endif()
+else()
+  message(FATAL_ERROR "MODE must be DEMO or LOOP")
+endif()

@@ -1,0 +1,297 @@
+// simrun: a design's simulation from the shell, as the designer runs it.
+//
+//   simrun [--start DIR] [--yes] [--per-evaluation] [--steps-per-batch N] DESIGN.ckt STOP_S
+//          [--from S] [--gen CELL:PIN=SPEC]... [--probe CH=NODE]...
+//
+// SPEC is sine|saw|tri,A,F[,O,PH], square,A,F,D[,O,PH], impulse,A,T_MS or file,PATH (F in kHz);
+// NODE is CELL:PIN (an I/O cell pin) or SERIAL:PORT (a module's port). The output is a header
+// "t_ms CH..." and a row a step: the time in ms and each probed channel's sample. Boxes and Text
+// Display texts go to stderr; --yes answers the zero-delay question Yes (else No). Exit 0 when
+// the run ended, 1 when it was terminated or the design did not load, 2 on a wrong command line.
+
+#include <stdlib.h>
+
+#include <QGuiApplication>
+#include <algorithm>
+#include <cctype>
+#include <clocale>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/lineReader.h"
+#include "platform/messages.h"
+#include "platform/numbers.h"
+#include "platform/paths.h"
+#include "quor/chip/testing/HeadlessChip.h"
+#include "quor/model/circuit/Circuit.h"
+#include "quor/model/placed/IOCell.h"
+#include "quor/sim/SignalGenerator.h"
+#include "quor/sim/oProbe.h"
+#include "quor/sim/waveFiles.h"
+
+namespace {
+
+using quor::SignalGenerator;
+
+int usage() {
+  std::fprintf(stderr,
+               "usage: simrun [--start DIR] [--yes] [--per-evaluation] [--steps-per-batch N] "
+               "DESIGN.ckt STOP_S [--from S] [--gen CELL:PIN=SPEC]... [--probe CH=NODE]...\n");
+  return 2;
+}
+
+// Boxes on stderr; the zero-delay question answered as asked.
+class StderrSink : public platform::MessageSink {
+ public:
+  explicit StderrSink(bool yes) : yes_(yes) {}
+  int show(const platform::MessageBox& box) override {
+    std::fprintf(stderr, "[%s] %s\n", box.caption.c_str(), box.text.c_str());
+    if (box.text == "Simulation terminated") terminated = true;
+    if (box.buttons == platform::MessageButtons::YesNo)
+      return yes_ ? platform::AnswerYes : platform::AnswerNo;
+    return platform::AnswerOk;
+  }
+  bool terminated = false;
+
+ private:
+  bool yes_;
+};
+
+bool readNumber(const std::string& text, double& value) {
+  return !text.empty() && platform::parseDouble(text, value) == text.size();
+}
+
+std::vector<std::string> split(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t at = text.find(separator, start);
+    parts.push_back(text.substr(start, at - start));
+    if (at == std::string::npos) return parts;
+    start = at + 1;
+  }
+}
+
+bool inRange(SignalGenerator& g, SignalGenerator::Field field) {
+  const auto range = SignalGenerator::rangeOf(field);
+  const double v = g.valueOf(field);
+  return v >= range.low && v <= range.high;
+}
+
+// The settings a SPEC gives, or false.
+bool parseSpec(const std::string& spec, SignalGenerator& g) {
+  const std::vector<std::string> f = split(spec, ',');
+  const std::string& kind = f[0];
+  if (kind == "file") {
+    if (f.size() != 2) return false;
+    std::vector<quor::WaveSample> samples;
+    if (!quor::loadWaveData(f[1], samples, platform::MessageOwner::none())) return false;
+    g.kind = SignalGenerator::Arbitrary;
+    g.dataFileName = f[1];
+    g.setWaveData(std::move(samples));
+    return true;
+  }
+  std::vector<double> n;
+  for (std::size_t i = 1; i < f.size(); ++i) {
+    double v = 0;
+    if (!readNumber(f[i], v)) return false;
+    n.push_back(v);
+  }
+  using F = SignalGenerator::Field;
+  if (kind == "impulse") {
+    if (n.size() != 2) return false;
+    g.kind = SignalGenerator::Impulse;
+    g.amplitude = n[0];
+    g.impulseTime = n[1];
+    return inRange(g, F::Amplitude) && inRange(g, F::ImpulseTime);
+  }
+  const bool square = kind == "square";
+  const std::size_t base = square ? 3 : 2;
+  if (n.size() != base && n.size() != base + 2) return false;
+  if (kind == "sine") {
+    g.kind = SignalGenerator::Sine;
+  } else if (kind == "saw") {
+    g.kind = SignalGenerator::Sawtooth;
+  } else if (kind == "tri") {
+    g.kind = SignalGenerator::Triangle;
+  } else if (square) {
+    g.kind = SignalGenerator::Square;
+    g.dutyCycle = n[2];
+  } else {
+    return false;
+  }
+  g.amplitude = n[0];
+  g.frequency = n[1];
+  if (n.size() == base + 2) {
+    g.offset = n[base];
+    g.phase = n[base + 1];
+  }
+  return inRange(g, F::Amplitude) && inRange(g, F::Frequency) && inRange(g, F::Offset) &&
+         inRange(g, F::DutyCycle);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  std::string start = platform::startDirectory();
+  bool yes = false;
+  bool perEvaluation = false;
+  double batch = 0;
+  double from = 0;
+  std::vector<std::string> positional;
+  std::vector<std::pair<std::string, std::string>> gens;
+  std::map<int, std::string> probes;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (arg == "--start" && hasValue) {
+      start = argv[++i];
+    } else if (arg == "--yes") {
+      yes = true;
+    } else if (arg == "--per-evaluation") {
+      perEvaluation = true;
+    } else if (arg == "--steps-per-batch" && hasValue) {
+      if (!readNumber(argv[++i], batch) || batch < 1 || batch > 1e9) return usage();
+    } else if (arg == "--from" && hasValue) {
+      if (!readNumber(argv[++i], from)) return usage();
+    } else if (arg == "--gen" && hasValue) {
+      const std::string v = argv[++i];
+      const std::size_t eq = v.find('=');
+      if (eq == std::string::npos) return usage();
+      gens.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+    } else if (arg == "--probe" && hasValue) {
+      const std::string v = argv[++i];
+      const std::size_t eq = v.find('=');
+      double ch = 0;
+      if (eq == std::string::npos || !readNumber(v.substr(0, eq), ch) || ch < 1 || ch > 4 ||
+          ch != static_cast<int>(ch) || probes.count(static_cast<int>(ch)) != 0)
+        return usage();
+      probes[static_cast<int>(ch)] = v.substr(eq + 1);
+    } else if (!arg.empty() && arg[0] != '-' && positional.size() < 2) {
+      positional.push_back(arg);
+    } else {
+      return usage();
+    }
+  }
+  double stop = 0;
+  if (positional.size() != 2 || !readNumber(positional[1], stop)) return usage();
+
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QGuiApplication app(argc, argv);
+  std::setlocale(LC_NUMERIC, "C");
+  StderrSink sink(yes);
+  platform::ScopedMessageSink sinkGuard(sink);
+
+  platform::LineReader reader(positional[0], 256);
+  if (!reader.isOpen()) {
+    std::fprintf(stderr, "simrun: cannot open %s\n", positional[0].c_str());
+    return 1;
+  }
+  quor::testing::HeadlessChip headless(start);
+  quor::testing::ScriptedChipUi& ui = headless.ui;
+  ui.expectLoadErrors(1000);
+  quor::QXCA217& chip = *headless.chip;
+  chip.setPathName(positional[0]);
+  chip.readCircuitFile(reader);
+  if (!ui.loadErrorTexts().empty()) {
+    for (const auto& text : ui.loadErrorTexts()) std::fprintf(stderr, "%s\n", text.c_str());
+    return 1;
+  }
+
+  const auto click = [&](quor::DevicePoint p) {
+    chip.onMouseMove(0, p.x, p.y);
+    chip.onLButtonDown(1, p.x, p.y);
+    chip.onLButtonUp(0, p.x, p.y);
+  };
+  // CELL:PIN or SERIAL:PORT as a device point; false when there is no such node.
+  const auto nodePoint = [&](const std::string& node, quor::DevicePoint& p) {
+    const std::size_t colon = node.rfind(':');
+    double port = 0;
+    if (colon == std::string::npos || !readNumber(node.substr(colon + 1), port) || port < 0)
+      return false;
+    const std::string name = node.substr(0, colon);
+    double serial = 0;
+    if (readNumber(name, serial)) {
+      for (quor::Circuit* c : chip.circuits()) {
+        if (c->getSerial() == serial && port < c->getPortCount()) {
+          p = c->getPortCentre(static_cast<int>(port));
+          return true;
+        }
+      }
+      return false;
+    }
+    for (const auto& base : chip.ioCells()) {
+      const auto* io = dynamic_cast<const quor::IOCell*>(base.get());
+      if (io != nullptr && io->getName() == name && port < 2) {
+        p = io->getPinPoint(static_cast<int>(port));
+        return true;
+      }
+    }
+    return false;
+  };
+
+  for (const auto& [node, spec] : gens) {
+    SignalGenerator settings;
+    quor::DevicePoint p;
+    if (!parseSpec(spec, settings) || node.find(':') == std::string::npos ||
+        std::isdigit(static_cast<unsigned char>(node[0])) || !nodePoint(node, p)) {
+      std::fprintf(stderr, "simrun: bad generator %s=%s\n", node.c_str(), spec.c_str());
+      return usage();
+    }
+    ui.answerSignalGenerator([settings](SignalGenerator& g) {
+      g = settings;
+      return true;
+    });
+    const std::size_t before = chip.generators().size();
+    chip.createSignalGenerator();
+    click(p);
+    if (chip.generators().size() == before) {
+      std::fprintf(stderr, "simrun: no generator can sit on %s\n", node.c_str());
+      return 2;
+    }
+  }
+
+  chip.setScopeWindow(ui.createScopeWindow());
+  quor::testing::RecordingScopeWindow& scope = *ui.lastScope();
+  for (const auto& [channel, node] : probes) {
+    quor::DevicePoint p;
+    if (!nodePoint(node, p)) {
+      std::fprintf(stderr, "simrun: no node %s\n", node.c_str());
+      return usage();
+    }
+    chip.attachChannelProbe(std::make_unique<quor::oProbe>(headless.canvas, channel));
+    chip.beginProbePlacement(*chip.channelProbe(channel));
+    click(p);
+    if (chip.channelProbe(channel) == nullptr) {
+      std::fprintf(stderr, "simrun: no probe can sit on %s\n", node.c_str());
+      return 2;
+    }
+  }
+
+  chip.simStartTime = from;
+  chip.simStopTime = stop;
+  chip.simBatchSteps = static_cast<std::int64_t>(batch);
+  chip.showEquations = perEvaluation ? 1 : 0;
+  chip.beginSimulation();
+
+  std::string header = "t_ms";
+  std::size_t rows = 0;
+  for (const auto& [channel, node] : probes) {
+    header += " CH" + std::to_string(channel);
+    rows = std::max(rows, scope.samples(channel).size());
+  }
+  std::printf("%s\n", header.c_str());
+  for (std::size_t k = 0; k < rows; ++k) {
+    std::string row = platform::formatNumber(
+        "%.6f", 1000 * static_cast<double>(chip.simStartIndex + static_cast<std::int64_t>(k)) *
+                    chip.simTimeStep);
+    for (const auto& [channel, node] : probes) {
+      const auto& s = scope.samples(channel);
+      row += k < s.size() ? platform::formatNumber(" %.6f", s[k]) : std::string(" -");
+    }
+    std::printf("%s\n", row.c_str());
+  }
+  return sink.terminated ? 1 : 0;
+}
