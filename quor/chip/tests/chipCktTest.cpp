@@ -29,20 +29,6 @@ const char* const EmptyDesign =
     "3 4 1 2 4 8 1000.000000 1000.000000 500.000000 250.000000 125.000000 163 1\n"
     "END:\n";
 
-std::string write(QXCA217& chip) {
-  std::string out;
-  EXPECT_EQ(chip.writeCircuitFile(out), 1);
-  return out;
-}
-
-// Reads a design file into the bench's model as the view does after an open.
-void read(ChipBench& bench, const std::string& path) {
-  bench.chip().setPathName(path);
-  platform::LineReader in(path, 256);
-  ASSERT_TRUE(in.isOpen()) << path;
-  EXPECT_EQ(bench.chip().readCircuitFile(in), 1);
-}
-
 // The demo design, made by gestures: G01, G06 and RAW01, a port-to-port wire, a wire from a left
 // pin, a junction wire, two switched elements and settings of its own.
 void buildDemo(ChipBench& bench) {
@@ -77,7 +63,7 @@ class ChipCkt : public ChipTest {};
 
 TEST_F(ChipCkt, TheEmptyDesign) {
   bench.ui.setModified(true);
-  const std::string text = write(chip());
+  const std::string text = writeDesign(chip());
   EXPECT_EQ(text, EmptyDesign);
   EXPECT_EQ(text.size(), 209u);
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 23);
@@ -86,7 +72,7 @@ TEST_F(ChipCkt, TheEmptyDesign) {
 
 TEST_F(ChipCkt, TheDemoIsWhatTheProgramWrites) {
   buildDemo(bench);
-  const std::string text = write(chip());
+  const std::string text = writeDesign(chip());
   if (text != readText(Demo)) {
     const std::string actual = ::testing::TempDir() + "demo-rt73b15.ckt";
     writeText(actual, text);
@@ -102,7 +88,7 @@ TEST_F(ChipCkt, WritingLeavesThePickRectanglesOfTheView) {
   bench.paint();
   const DeviceRect pin = bench.ioCell("LB")->getPinRect(0);
   const DevicePoint port = e.in(g);
-  write(chip());
+  writeDesign(chip());
   EXPECT_EQ(bench.ioCell("LB")->getPinRect(0), pin);
   EXPECT_EQ(e.in(g), port);
 }
@@ -144,12 +130,12 @@ TEST(ChipCktRead, TheDemoRoundTripsWhateverTheViewAndLocale) {
     }
     ASSERT_NE(std::setlocale(LC_NUMERIC, v.numeric), nullptr)
         << "the de_DE.UTF-8 locale is missing (scripts/install-deps makes it)";
-    read(bench, v.path);
+    readDesign(bench, v.path);
     EXPECT_TRUE(bench.ui.loadErrorTexts().empty());
     EXPECT_FALSE(bench.ui.modified());
     EXPECT_EQ(bench.chip().circuits().size(), 3u);
     EXPECT_EQ(bench.chip().wires().size(), 3u);
-    EXPECT_EQ(write(bench.chip()), demo);
+    EXPECT_EQ(writeDesign(bench.chip()), demo);
     std::setlocale(LC_NUMERIC, "C");
 
     // The loaded design is the floor of the history.
@@ -164,7 +150,7 @@ TEST(ChipCktRead, AnObsoleteFileIsRefusedAndANewDesignRequested) {
   ChipBench bench;
   bench.ui.expectLoadErrors();
   const std::string path = fixture("obsolete.ckt");
-  read(bench, path);
+  readDesign(bench, path);
   ASSERT_EQ(bench.ui.loadErrorTexts().size(), 1u);
   EXPECT_EQ(bench.ui.loadErrorTexts()[0],
             "'" + path + "'\r\nis obsolete and cannot be loaded.\r\n");
@@ -176,7 +162,7 @@ TEST(ChipCktRead, AnObsoleteFileIsRefusedAndANewDesignRequested) {
 
 TEST(ChipCktRead, MacroBlocksLoadLikeIPmoduleBlocks) {
   ChipBench bench;
-  read(bench, fixture("macro-blocks.ckt"));
+  readDesign(bench, fixture("macro-blocks.ckt"));
   EXPECT_TRUE(bench.ui.loadErrorTexts().empty());
   ASSERT_EQ(bench.chip().circuits().size(), 2u);
   const Circuit* g01 = bench.chip().circuits()[0];
@@ -192,7 +178,7 @@ TEST(ChipCktRead, AMissingLibraryLosesItsModuleAndItsWire) {
   ChipBench bench;
   bench.sink.answerFirstButtonWhenUnscripted();
   bench.ui.expectLoadErrors();
-  read(bench, fixture("missing-library.ckt"));
+  readDesign(bench, fixture("missing-library.ckt"));
   ASSERT_EQ(bench.ui.loadErrorTexts().size(), 1u);
   const std::string& text = bench.ui.loadErrorTexts()[0];
   const std::string notLoaded =
@@ -209,7 +195,7 @@ TEST(ChipCktRead, WithoutAVersionLineErrorsEndInANewDesign) {
   ChipBench bench;
   bench.sink.answerFirstButtonWhenUnscripted();
   bench.ui.expectLoadErrors();
-  read(bench, fixture("no-version.ckt"));
+  readDesign(bench, fixture("no-version.ckt"));
   EXPECT_EQ(bench.ui.loadErrorTexts().size(), 1u);
   EXPECT_EQ(bench.ui.newDocumentRequests(), 1);
   // The model that asked is still whole until the program replaces it.
@@ -220,7 +206,7 @@ TEST(ChipCktRead, WithoutAVersionLineErrorsEndInANewDesign) {
 TEST(ChipCktRead, AShortRecordIsNotPlacedAndTheNextOneIs) {
   ChipBench bench;
   bench.ui.expectLoadErrors();
-  read(bench, fixture("short-record.ckt"));
+  readDesign(bench, fixture("short-record.ckt"));
   ASSERT_EQ(bench.chip().circuits().size(), 1u);
   EXPECT_EQ(bench.chip().circuits()[0]->getLibraryEntry(), RAW01);
   EXPECT_EQ(bench.chip().circuits()[0]->getParamValue(0), "11");
@@ -232,7 +218,7 @@ TEST(ChipCktRead, AShortRecordIsNotPlacedAndTheNextOneIs) {
 
 TEST(ChipCktRead, ShortSectionsChangeOnlyWhatTheyHold) {
   ChipBench bench;
-  read(bench, fixture("short-sections.ckt"));
+  readDesign(bench, fixture("short-sections.ckt"));
   EXPECT_TRUE(bench.ui.loadErrorTexts().empty());
   const auto& cells = bench.chip().ioCells();
   for (std::size_t i = 0; i < cells.size(); ++i) {
@@ -260,7 +246,7 @@ TEST(ChipCktRead, ReadsAreCheckedFieldByField) {
                 record + "IPMODULE:\n" + g01 + "21.428572 21.666666\n" + record +
                 "WIRES:\n25.0 21.6 0 0.0\n31.3 17.5 0 0.0 0.0\nEND:\n"
                 "VREF:\n300 0 1\nEND:\n");
-  read(bench, path);
+  readDesign(bench, path);
   const std::string notLoaded =
       "     Corvane A's '(G01) Inverting Gain' IPmodule was not loaded\r\n\r\n";
   ASSERT_EQ(bench.ui.loadErrorTexts().size(), 1u);
@@ -283,7 +269,7 @@ TEST(ChipCktRead, AMissingModuleVersionStopsTheRead) {
   writeText(path,
             "DO NOT EDIT THIS FILE!\nVERSION: 0\nIPMODULE:\nCorvane A\n(G01) Inverting Gain\n"
             "version 1\n21.428572 21.666666\nIOCELLS:\n1 1\nEND:\n");
-  read(bench, path);
+  readDesign(bench, path);
   ASSERT_EQ(bench.sink.shown().size(), 1u);
   EXPECT_EQ(bench.sink.shown()[0].caption, "ERROR");
   EXPECT_EQ(bench.sink.shown()[0].text, "IPmodule version number missing from .ckt file.");
@@ -297,7 +283,7 @@ TEST(ChipCktRead, OverlongLinesAreSkippedWithANote) {
   const std::string path = ::testing::TempDir() + "overlong.ckt";
   writeText(path, "DO NOT EDIT THIS FILE!\nVERSION: 0\n" + std::string(300, 'x') +
                       "\nIOCELLS:\n1 0\nEND:\n");
-  read(bench, path);
+  readDesign(bench, path);
   ASSERT_EQ(bench.ui.loadErrorTexts().size(), 1u);
   EXPECT_EQ(bench.ui.loadErrorTexts()[0], "Line 3 is too long and was skipped.\r\n");
   EXPECT_EQ(bench.chip().ioCells()[0]->isStateAOn(), 1);

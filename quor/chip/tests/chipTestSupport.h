@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/lineReader.h"
 #include "quor/chip/testing/ChipBench.h"
 #include "quor/sim/ScopeWindow.h"
 #include "quor/sim/testing/RecordingScopeWindow.h"
@@ -33,6 +34,21 @@ inline std::string readText(const std::string& path) {
 
 inline void writeText(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
+}
+
+// The design file the model writes.
+inline std::string writeDesign(QXCA217& chip) {
+  std::string out;
+  EXPECT_EQ(chip.writeCircuitFile(out), 1);
+  return out;
+}
+
+// Reads a design file into the bench's model as the view does after an open.
+inline void readDesign(ChipBench& bench, const std::string& path) {
+  bench.chip().setPathName(path);
+  platform::LineReader in(path, 256);
+  ASSERT_TRUE(in.isOpen()) << path;
+  EXPECT_EQ(bench.chip().readCircuitFile(in), 1);
 }
 
 using RecordingScope = RecordingScopeWindow;

@@ -18,19 +18,6 @@ std::string demoPath(int model) {
 }
 std::string fixture(const char* name) { return std::string(CHIP_TEST_DATA) + "/ckt2/" + name; }
 
-std::string write(QXCA217& chip) {
-  std::string out;
-  EXPECT_EQ(chip.writeCircuitFile(out), 1);
-  return out;
-}
-
-void read(ChipBench& bench, const std::string& path) {
-  bench.chip().setPathName(path);
-  platform::LineReader in(path, 256);
-  ASSERT_TRUE(in.isOpen()) << path;
-  EXPECT_EQ(bench.chip().readCircuitFile(in), 1);
-}
-
 // Model 2: G01 on clock 1, L1 out into its input, its output into R1 in. Model 3: G01 at (1, 1),
 // (2, 1) and (5, 4); L1 out into the first, the first into the second, the third into R4 and
 // B4.
@@ -84,13 +71,13 @@ TEST(TwinCkt, EmptyDesigns) {
       "END:\n";
   ChipBench second{{}, twinMaker(2)};
   second.ui.setModified(true);
-  const std::string text = write(second.chip());
+  const std::string text = writeDesign(second.chip());
   EXPECT_EQ(text, Model2);
   EXPECT_EQ(text.size(), 171u);
   EXPECT_FALSE(second.ui.modified());
 
   ChipBench third{{}, twinMaker(3)};
-  const std::string three = write(third.chip());
+  const std::string three = writeDesign(third.chip());
   EXPECT_EQ(std::count(three.begin(), three.end(), '\n'), 25);
   EXPECT_EQ(three.size(), 211u);
 }
@@ -100,7 +87,7 @@ class TwinCktDemo : public ::testing::TestWithParam<int> {};
 TEST_P(TwinCktDemo, TheDemoIsWhatTheProgramWrites) {
   ChipBench bench{{}, twinMaker(GetParam())};
   buildDemo(bench, GetParam());
-  const std::string text = write(bench.chip());
+  const std::string text = writeDesign(bench.chip());
   if (text != readText(demoPath(GetParam()))) {
     const std::string actual =
         ::testing::TempDir() + "demo-model" + std::to_string(GetParam()) + ".ckt";
@@ -145,12 +132,12 @@ TEST_P(TwinCktDemo, RoundTripsWhateverTheViewAndLocale) {
       bench.paint();
     }
     ASSERT_NE(std::setlocale(LC_NUMERIC, v.numeric), nullptr);
-    read(bench, v.path);
+    readDesign(bench, v.path);
     EXPECT_TRUE(bench.ui.loadErrorTexts().empty());
     EXPECT_FALSE(bench.ui.modified());
     EXPECT_EQ(bench.chip().circuits().size(), GetParam() == 2 ? 1u : 3u);
     EXPECT_EQ(bench.chip().wires().size(), GetParam() == 2 ? 2u : 4u);
-    EXPECT_EQ(write(bench.chip()), demo);
+    EXPECT_EQ(writeDesign(bench.chip()), demo);
     std::setlocale(LC_NUMERIC, "C");
   }
 }
@@ -166,7 +153,7 @@ struct Loaded {
 Loaded load(int model, const char* name) {
   Loaded out{std::make_unique<ChipBench>(ChipBenchOptions{}, twinMaker(model)), {}};
   out.bench->ui.expectLoadErrors();
-  read(*out.bench, fixture(name));
+  readDesign(*out.bench, fixture(name));
   for (const std::string& text : out.bench->ui.loadErrorTexts()) out.errors += text;
   return out;
 }
@@ -202,7 +189,7 @@ TEST(TwinCkt, AFileEndingInsideAWireLosesThatWire) {
 
 TEST(TwinCkt, ATenFieldSettingsLineKeepsTheVrefSection) {
   ChipBench bench{{}, twinMaker(2)};
-  read(bench, fixture("ten-settings.ckt"));
+  readDesign(bench, fixture("ten-settings.ckt"));
   EXPECT_TRUE(bench.ui.loadErrorTexts().empty());
   const ChipSettingsRecord& s = bench.chip().settings();
   EXPECT_EQ(s.bias, 5);
