@@ -29,6 +29,7 @@ class ChipBench;
 }
 
 class ChipUi;
+struct ConfigFileForm;
 class Circuit;
 class Contact;
 class GWire;
@@ -64,7 +65,8 @@ class QXCA217 : public ChipModel {
   void createSignalGenerator() override {}
   void beginSimulation() override {}
   // The cell-usage dialog belongs to the other chip models.
-  void showCellUsage() override {}
+  // The zone manager's usage lines in the cell usage dialog; a model without one says so.
+  void showCellUsage() override;
   ChipSettingsRecord loadSettings(const std::string& iniPath) override;
   void setSettings(ChipSettingsRecord record, const std::string& iniPath) override;
   void setPathName(const std::string& path) override;
@@ -416,6 +418,12 @@ class QXCA217 : public ChipModel {
 
   // The switches a wire closes, by the kinds of its two ends.
   void writeWireSwitches(const Wire& wire, int on);
+  // Clears the clock routing of the top row and connects the clock chosen for OUTCLK.
+  void writeOutclkSwitches(int on);
+  // The twins' configuration file: named after the design, in the current directory.
+  void writeConfigFileHere(const ConfigFileForm& form);
+  // The slot letter (0 B, 1 C) of an input: C when port (port - 1) of `module` lies in the cell.
+  int slotLetter(const Circuit& module, int column, int row, int port) const;
   // The OverrideJTAG warning is shown once per chip model.
   int jtagWarned_ = 0;
   DownloadHooks downloadHooks_;
