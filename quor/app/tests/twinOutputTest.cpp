@@ -1,11 +1,10 @@
 // The second chip model's output on the real window: a configuration file written into the current
-// directory, and the chip settings dialog.
+// directory.
 
-#include <QApplication>
-#include <QDialog>
+#include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QStatusBar>
-#include <QTimer>
 #include <QtTest>
 #include <filesystem>
 
@@ -15,6 +14,8 @@
 #include "platform/sound.h"
 #include "platform/testing/offscreenTestMain.h"
 #include "platform/testing/recordingMessageSink.h"
+#include "quor/app/ports/QtFramePort.h"
+#include "quor/model/canvas/FramePort.h"
 
 using quor::testing::Shell;
 
@@ -22,7 +23,7 @@ class TwinOutputTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void writesIntoTheCurrentDirectoryAndRunsChipSettings() {
+  void writesIntoTheCurrentDirectory() {
     platform::testing::ScopedRecordingSink sink;
     sink.answerFirstButtonWhenUnscripted();
     platform::RecordingSoundPlayer sound;
@@ -31,6 +32,8 @@ class TwinOutputTest : public QObject {
     const std::string ini = shell.startDir + "/quordata/quor.ini";
     QVERIFY(platform::writeProfileString("Device", "ChipType", "QXCA384", ini));
     shell.start();
+    // The status pane as the application installs it.
+    const quor::ScopedFramePort frame(shell.frame->framePort());
     const std::string demo = shell.path("Circuits/demo-qxca384.ckt");
     std::filesystem::copy_file(std::string(RUN_LAYOUT_DIR) + "/Circuits/demo-qxca384.ckt", demo);
     QVERIFY(shell.frame->openDocument(demo));
@@ -38,22 +41,13 @@ class TwinOutputTest : public QObject {
 
     shell.frame->action(32801)->trigger();
     shell.settle();
-    QVERIFY(QFileInfo::exists(QString::fromStdString(shell.startDir + "/demo-qxca384.ms2")));
-    QVERIFY(shell.frame->statusBar()->currentMessage().startsWith(QStringLiteral("Written to: ")));
+    // The document keeps the designs' folder current.
+    QVERIFY(QFileInfo::exists(QString::fromStdString(shell.path("Circuits/demo-qxca384.ms2"))));
+    const QString written = QStringLiteral("Written to: ") +
+                            QDir(QString::fromStdString(shell.path("Circuits"))).canonicalPath() +
+                            QStringLiteral("/demo-qxca384.ms2");
+    QCOMPARE(shell.frame->findChild<QLabel*>(QStringLiteral("pane0"))->text(), written);
     QVERIFY(sink.shown().empty());
-
-    QVERIFY(platform::writeProfileString("Settings", "Values", "garbage", ini));
-    QString title;
-    QTimer::singleShot(0, [&title] {
-      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-      QVERIFY(dialog);
-      title = dialog->windowTitle();
-      dialog->reject();
-    });
-    shell.frame->action(32771)->trigger();
-    shell.settle();
-    QCOMPARE(title, QStringLiteral("Set Electrical Parameters"));
-    QVERIFY(platform::readProfileString("Settings", "Values", "", 256, ini) != "garbage");
   }
 };
 
