@@ -13,7 +13,6 @@
 #include "quor/chip/ports/ChipUi.h"
 #include "quor/model/canvas/FramePort.h"
 #include "quor/model/circuit/Circuit.h"
-#include "quor/model/fabric/ZoneResourceManager.h"
 #include "quor/model/placed/GWire.h"
 
 namespace quor {
@@ -101,18 +100,6 @@ std::string QXCA217::getCellInfoText(int n) {
   }
   text += " \n";
   return text;
-}
-
-// --- cell usage ---
-
-void QXCA217::showCellUsage() {
-  if (zoneManager_ == nullptr) {
-    showError("Internal Error", "Zone Resource Manager not initialized.");
-    return;
-  }
-  std::vector<std::string> lines;
-  zoneManager_->reportUsage(lines);
-  ui_->runCellUsageDialog(lines);
 }
 
 // --- chip settings ---

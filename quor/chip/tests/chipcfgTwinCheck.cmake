@@ -1,13 +1,6 @@
 # chipcfg on the second and third models: the empty and demo images' hashes from a new start
 # folder, the S2 form of the model 3 demo read by srec_info, and OUT names the form refuses.
-function(run expected)
-  execute_process(COMMAND ${CHIPCFG} ${ARGN} RESULT_VARIABLE code OUTPUT_VARIABLE out
-                  ERROR_VARIABLE err)
-  if(NOT code EQUAL expected)
-    message(FATAL_ERROR "chipcfg ${ARGN}: exit ${code}, expected ${expected}\n${err}")
-  endif()
-  set(output "${out}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/chipcfgRun.cmake)
 
 function(expect_hash label want)
   string(SUBSTRING "${output}" 0 1748 image)

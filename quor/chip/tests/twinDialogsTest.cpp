@@ -30,13 +30,7 @@ class TwinDialogs : public ::testing::Test {
     Circuit* g = bench->placeAt(Library, G01, 1, 1);
     chip().cancelMode();
     chip().setCalculation([](Circuit&, bool) { return std::string(); });
-    SetParametersResult answer;
-    answer.ok = true;
-    answer.texts[0] = "1";
-    answer.clock = 2;
-    bench->ui.answerSetParameters(answer);
-    const DevicePoint p = bench->cellPt(1, 1);
-    chip().onRButtonDown(Right, p.x, p.y);
+    setParameters(*bench, 1, 1, {"1"}, 2);
     return g;
   }
   static ElectricalParamsResult ok(const char* master, std::array<int, 4> dividers) {

@@ -37,6 +37,18 @@ inline std::vector<std::string> cues(const platform::RecordingSoundPlayer& sound
   return out;
 }
 
+// A right click on the module at the cell, answered with OK, these texts and this clock.
+inline void setParameters(ChipBench& bench, int column, int row, std::vector<std::string> texts,
+                          int clock) {
+  SetParametersResult answer;
+  answer.ok = true;
+  for (std::size_t k = 0; k < texts.size(); ++k) answer.texts[k] = texts[k];
+  answer.clock = clock;
+  bench.ui.answerSetParameters(answer);
+  const DevicePoint p = bench.cellPt(column, row);
+  bench.chip().onRButtonDown(Right, p.x, p.y);
+}
+
 inline std::string demoPath(int model) {
   return std::string(SOURCE_DATA) +
          (model == 2 ? "/Circuits/demo-qxca384.ckt" : "/Circuits/demo-qxca459.ckt");
@@ -53,14 +65,7 @@ inline void buildDemo(ChipBench& bench, int model) {
     chip.cancelMode();
     // The parameters as they stand: no estimate is needed.
     chip.setCalculation([](Circuit&, bool) { return std::string(); });
-    SetParametersResult answer;
-    answer.ok = true;
-    answer.texts[0] = "1";
-    answer.texts[1] = "25";
-    answer.clock = 1;
-    bench.ui.answerSetParameters(answer);
-    const DevicePoint p = bench.cellPt(1, 1);
-    chip.onRButtonDown(Right, p.x, p.y);
+    setParameters(bench, 1, 1, {"1", "25"}, 1);
     e.wire(bench.ioPinPt(0, 1), e.in(g));
     e.wire(e.out(g), bench.ioPinPt(1, 0));
     chip.cancelMode();

@@ -65,8 +65,7 @@ class QXCA217 : public ChipModel {
   void createSignalGenerator() override {}
   void beginSimulation() override {}
   // The cell-usage dialog belongs to the other chip models.
-  // The zone manager's usage lines in the cell usage dialog; a model without one says so.
-  void showCellUsage() override;
+  void showCellUsage() override {}
   ChipSettingsRecord loadSettings(const std::string& iniPath) override;
   void setSettings(ChipSettingsRecord record, const std::string& iniPath) override;
   void setPathName(const std::string& path) override;

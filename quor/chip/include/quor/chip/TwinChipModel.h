@@ -23,6 +23,8 @@ class TwinChipModel : public QXCA217 {
   // The reader is always asked for version "1".
   std::string beginPlaceIPmodule(const std::string& libraryName, const std::string& libraryEntry,
                                  const std::string& version) override;
+  // The zone manager's usage lines in the cell usage dialog; a model without one says so.
+  void showCellUsage() override;
   void undo() override {}
   void redo() override {}
   void toggleShowCapValues() override {}
