@@ -4,15 +4,19 @@
 //
 //   WireModeMove: one pointer move with a wire pending (rubber band, node picks, rule check).
 //   ReadDesign: the design file read into a fresh model.
+//   BuildImage: the configuration image (bit stream set, copied, packed, cleared).
+//   WriteForms: the eight configuration data files, written into a temporary folder.
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "chipBenchLoops.h"
 #include "offscreenBenchmarkMain.h"
 #include "platform/lineReader.h"
+#include "platform/paths.h"
 #include "quor/chip/QXCA459.h"
 #include "quor/chip/testing/ChipGestures.h"
 
@@ -65,6 +69,26 @@ void ReadDesign(benchmark::State& state) {
   timeDesignReads(state, text, newBench);
 }
 BENCHMARK(ReadDesign);
+
+void BuildImage(benchmark::State& state) {
+  auto bench = newBench();
+  if (!buildDesign(*bench)) state.SkipWithError("the design did not build");
+  for (auto _ : state) benchmark::DoNotOptimize(bench->chip().buildConfigImage());
+}
+BENCHMARK(BuildImage);
+
+void WriteForms(benchmark::State& state) {
+  auto bench = newBench();
+  if (!buildDesign(*bench)) state.SkipWithError("the design did not build");
+  bench->chip().setPathName("bench.ckt");
+  const std::string dir = bench->startDirectory() + "/../forms";
+  std::filesystem::create_directories(dir);
+  const platform::CurrentDirectoryGuard here(dir);
+  for (auto _ : state) {
+    for (int code = 5; code <= 12; ++code) bench->chip().writeConfigFile(code);
+  }
+}
+BENCHMARK(WriteForms);
 
 }  // namespace
 

@@ -25,6 +25,8 @@ class RecordingSoundPlayer : public SoundPlayer {
   // What the next plays answer (true unless set otherwise).
   void setPlayResult(bool result) { playResult_ = result; }
   const std::vector<Call>& calls() const { return calls_; }
+  // Forgets the calls so far.
+  void clear() { calls_.clear(); }
 
  private:
   std::vector<Call> calls_;

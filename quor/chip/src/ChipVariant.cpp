@@ -1,5 +1,9 @@
 #include "quor/chip/ChipVariant.h"
 
+#include <iterator>
+
+#include "quor/chip/SerialDownload.h"
+
 namespace quor {
 namespace {
 
@@ -23,6 +27,34 @@ ChipSettingsRecord twinDefaults() {
 constexpr const char* TwinValuesLine =
     "1 8 188 1 1 1 1 1000.000000 1000.000000 1000.000000 1000.000000 1000.000000 1 1 1";
 
+const DownloadProfile& firstProfile() {
+  static const DownloadProfile profile;
+  return profile;
+}
+
+// The twins download at 9600 baud whatever is stored, send no target header and poll ten times.
+const DownloadProfile& twinProfile() {
+  static const DownloadProfile profile = [] {
+    DownloadProfile p;
+    p.polls = 10;
+    p.targetHeaders = {{}, {}, {}, {}, {}};
+    p.baudRule = [](int) { return 9600; };
+    p.cannotOpen = "Cannot open serial port %s.  (Does it exist for this machine?)";
+    p.badStatus = "Chip did not configure properly... (Status byte:  %02x)";
+    return p;
+  }();
+  return profile;
+}
+
+// The second model's one core cell and its I/O cells; every other bit stays 0.
+constexpr ImageRun Model384Runs[] = {
+    {0, 84, 1, 2, ImageBlock::BottIo, 104},    {0, 208, 2, 1, ImageBlock::RhsIo2, 84},
+    {0, 292, 1, 1, ImageBlock::CoreRam2, 104}, {0, 416, 2, 1, ImageBlock::RhsIo1, 84},
+    {0, 500, 1, 1, ImageBlock::CoreRam1, 104}, {0, 604, 0, 1, ImageBlock::LhsIo, 15},
+    {1, 84, 1, 0, ImageBlock::TopIo2, 104},    {1, 188, 0, 0, ImageBlock::TopIo2, 15},
+    {1, 292, 1, 0, ImageBlock::TopIo1, 104},   {1, 396, 0, 0, ImageBlock::TopIo1, 15},
+};
+
 }  // namespace
 
 const ChipVariant& ChipVariant::first() {
@@ -45,7 +77,15 @@ const ChipVariant& ChipVariant::first() {
                              .undoHistory = true,
                              .editCues = false,
                              .twinRules = false,
-                             .versionedFiles = true};
+                             .versionedFiles = true,
+                             .imageRuns = nullptr,
+                             .imageRunCount = 0,
+                             .imageHeader = nullptr,
+                             .outclk = true,
+                             .twinSlots = false,
+                             .configFileDialog = true,
+                             .cellInfoPrefix = "Cell(",
+                             .download = &firstProfile()};
   return v;
 }
 
@@ -72,7 +112,15 @@ ChipVariant twinVariant() {
                      .undoHistory = false,
                      .editCues = true,
                      .twinRules = true,
-                     .versionedFiles = false};
+                     .versionedFiles = false,
+                     .imageRuns = nullptr,
+                     .imageRunCount = 0,
+                     .imageHeader = "1385001D00",
+                     .outclk = false,
+                     .twinSlots = true,
+                     .configFileDialog = false,
+                     .cellInfoPrefix = "Cell (",
+                     .download = &twinProfile()};
 }
 
 }  // namespace
@@ -88,6 +136,8 @@ const ChipVariant& ChipVariant::model384() {
     m.rows = 1;
     m.ioCells = IOCellFamily::Model384;
     m.zoneManager = true;
+    m.imageRuns = Model384Runs;
+    m.imageRunCount = static_cast<int>(std::size(Model384Runs));
     return m;
   }();
   return v;

@@ -48,38 +48,75 @@ std::int32_t crossingSwitch(std::int32_t first, int h, int v) {
   return first - (h == 1 ? 2 : 0) - (v == 3 ? 1 : 0);
 }
 
+const SwitchBlock* imageBlock(const cell& c, ImageBlock block) {
+  switch (block) {
+    case ImageBlock::CoreRam1:
+      return c.getCoreRam1();
+    case ImageBlock::CoreRam2:
+      return c.getCoreRam2();
+    case ImageBlock::LhsIo:
+      return c.getLhsIo();
+    case ImageBlock::BottIo:
+      return c.getBottIo();
+    case ImageBlock::RhsIo1:
+      return c.getRhsIo1();
+    case ImageBlock::RhsIo2:
+      return c.getRhsIo2();
+    case ImageBlock::TopIo1:
+      return c.getTopIo1();
+    case ImageBlock::TopIo2:
+      return c.getTopIo2();
+  }
+  return nullptr;
+}
+
+// The 5 x 4 grid's copy table: from the bottom row to the top, each core row as a coreRam2 frame
+// and a coreRam1 frame with the right-hand I/O block first and the left-hand one last.
+std::vector<ImageRun> gridImageRuns() {
+  std::vector<ImageRun> runs;
+  auto columns = [&](int frame, int row, ImageBlock block) {
+    for (int column = 5; column >= 1; --column) {
+      runs.push_back({frame, 84 + 104 * (5 - column), column, row, block, 104});
+    }
+  };
+  columns(0, 5, ImageBlock::BottIo);
+  for (int row = 4; row >= 1; --row) {
+    const int f = 1 + 2 * (4 - row);
+    runs.push_back({f, 0, 6, row, ImageBlock::RhsIo2, 84});
+    runs.push_back({f + 1, 0, 6, row, ImageBlock::RhsIo1, 84});
+    columns(f, row, ImageBlock::CoreRam2);
+    columns(f + 1, row, ImageBlock::CoreRam1);
+    runs.push_back({f + 1, 604, 0, row, ImageBlock::LhsIo, 15});
+  }
+  columns(9, 0, ImageBlock::TopIo2);
+  columns(10, 0, ImageBlock::TopIo1);
+  runs.push_back({9, 604, 0, 0, ImageBlock::TopIo2, 15});
+  runs.push_back({10, 604, 0, 0, ImageBlock::TopIo1, 15});
+  return runs;
+}
+
 }  // namespace
 
 std::string QXCA217::buildConfigImage() {
   generateBitstream(1);
   ConfigImage image;
-  auto at = [&](int column, int row) { return findCellAt(column, row); };
-  auto place = [&](int frame, int start, const SwitchBlock* block, int count) {
-    if (block != nullptr) image.placeBlock(frame, start, block->words(), count);
-  };
-  auto columns = [&](int frame, int row, auto block) {
-    for (int column = 5; column >= 1; --column) {
-      if (cell* c = at(column, row)) place(frame, 84 + 104 * (5 - column), (c->*block)(), 104);
-    }
-  };
-  columns(0, 5, &cell::getBottIo);
-  for (int row = 4; row >= 1; --row) {
-    const int f = 1 + 2 * (4 - row);
-    if (cell* right = at(6, row)) {
-      place(f, 0, right->getRhsIo2(), 84);
-      place(f + 1, 0, right->getRhsIo1(), 84);
-    }
-    columns(f, row, &cell::getCoreRam2);
-    columns(f + 1, row, &cell::getCoreRam1);
-    if (cell* left = at(0, row)) place(f + 1, 604, left->getLhsIo(), 15);
-  }
-  columns(9, 0, &cell::getTopIo2);
-  columns(10, 0, &cell::getTopIo1);
-  if (cell* corner = at(0, 0)) {
-    place(9, 604, corner->getTopIo2(), 15);
-    place(10, 604, corner->getTopIo1(), 15);
+  static const std::vector<ImageRun> grid = gridImageRuns();
+  const std::span<const ImageRun> runs =
+      variant_->imageRuns != nullptr
+          ? std::span<const ImageRun>(variant_->imageRuns, variant_->imageRunCount)
+          : std::span<const ImageRun>(grid);
+  // A cell the model's grid lacks copies nothing.
+  for (const ImageRun& run : runs) {
+    const cell* c = findCellAt(run.column, run.row);
+    const SwitchBlock* block = c != nullptr ? imageBlock(*c, run.block) : nullptr;
+    if (block != nullptr) image.placeBlock(run.frame, run.start, block->words(), run.count);
   }
 
+  if (variant_->imageHeader != nullptr) {
+    std::string text = image.render(variant_->imageHeader);
+    generateBitstream(0);
+    return text;
+  }
   bool rejected = false;
   const std::string header = ConfigImage::headerFor(
       platform::readProfileString("Device", "OverrideJTAG", "ERROR", 256, iniPath_), rejected);
@@ -95,7 +132,10 @@ std::string QXCA217::buildConfigImage() {
 
 void QXCA217::generateBitstream(int on) {
   auto at = [&](int column, int row) { return findCellAt(column, row); };
-  cell* reference = at(1, 5);
+  // The bottom row and the right-hand column of the model's grid.
+  const int bottom = variant_->rows + 1;
+  const int right = variant_->columns + 1;
+  cell* reference = at(1, bottom);
   bottIo* refBlock = reference != nullptr ? reference->getBottIo() : nullptr;
 
   // Reference enables: the switches are closed while the reference is disabled.
@@ -103,12 +143,13 @@ void QXCA217::generateBitstream(int on) {
   set(refBlock, 80090, settings_.vrefEnable == 0 ? on : 1 - on);
   if (reference != nullptr) {
     for (const auto& g : globalWires_) {
-      if (g->getOriginY() == 5) reference->setBottIoByte(settings_.referenceCode, on);
+      if (g->getOriginY() == bottom) reference->setBottIoByte(settings_.referenceCode, on);
     }
     reference->setBottIoNibble(settings_.bias, on);
   }
 
-  // Clock dividers: clocks 1 and 2 on (6,2), 3 and 4 on (6,3); only the code's 1-bits written.
+  // Clock dividers: clocks 1 and 2 on (E,2), 3 and 4 on (E,3); only the code's 1-bits written. A
+  // cell the grid lacks takes none.
   auto divider = [&](int column, int row, int clock2, int clock1) {
     cell* c = at(column, row);
     if (c == nullptr) return;
@@ -119,36 +160,23 @@ void QXCA217::generateBitstream(int on) {
       if (code1[b] != 0) set(c->getRhsIo1(), 40063 + b, on);
     }
   };
-  divider(6, 3, 2, 3);
-  divider(6, 2, 0, 1);
+  divider(right, 3, 2, 3);
+  divider(right, 2, 0, 1);
 
-  // OUTCLK: every top cell's five switches set, then the clock routing cleared and the selected
-  // clock connected.
+  // Every top cell's five clock switches set; the first model then clears the clock routing and
+  // connects the clock selected for OUTCLK, the twins close two fixed top switches.
   static constexpr std::int32_t OutclkSwitches[] = {60007, 60031, 60055, 60079, 60103};
-  for (int column = 1; column <= 5; ++column) {
+  for (int column = 1; column <= variant_->columns; ++column) {
     if (cell* c = at(column, 0)) {
       for (std::int32_t s : OutclkSwitches) set(c->getTopIo1(), s, on);
     }
   }
-  topIo1* pin = at(3, 0) != nullptr ? at(3, 0)->getTopIo1() : nullptr;
-  topIo1* next = at(4, 0) != nullptr ? at(4, 0)->getTopIo1() : nullptr;
-  set(next, 60103, 0);
-  for (int i = 0; i < 4; ++i) set(pin, OutclkSwitches[i], 0);
-  switch (settings_.outclk) {
-    case 0:
-      set(next, 60103, on);
-      break;
-    case 1:
-      set(pin, 60007, on);
-      break;
-    case 2:
-      set(pin, 60031, on);
-      break;
-    case 3:
-      set(pin, 60055, on);
-      break;
+  if (!variant_->outclk) {
+    if (cell* c = at(0, 0)) set(c->getTopIo2(), 70014, on);
+    if (cell* c = at(1, 0)) set(c->getTopIo2(), 70084, on);
+  } else {
+    writeOutclkSwitches(on);
   }
-  if (settings_.outclk != 4) set(pin, 60079, on);
 
   // IPmodules, in the order of the cell list.
   for (const auto& c : cells_) {
@@ -197,6 +225,36 @@ void QXCA217::generateBitstream(int on) {
   }
 }
 
+int QXCA217::slotLetter(const Circuit& module, int column, int row, int port) const {
+  // The first model always uses letter B.
+  if (!variant_->twinSlots || port <= 0 || port - 1 >= module.getPortCount()) return 0;
+  return module.getPortX(port - 1) == column && module.getPortY(port - 1) == row ? 1 : 0;
+}
+
+void QXCA217::writeOutclkSwitches(int on) {
+  static constexpr std::int32_t OutclkSwitches[] = {60007, 60031, 60055, 60079, 60103};
+  auto at = [&](int column, int row) { return findCellAt(column, row); };
+  topIo1* pin = at(3, 0) != nullptr ? at(3, 0)->getTopIo1() : nullptr;
+  topIo1* next = at(4, 0) != nullptr ? at(4, 0)->getTopIo1() : nullptr;
+  set(next, 60103, 0);
+  for (int i = 0; i < 4; ++i) set(pin, OutclkSwitches[i], 0);
+  switch (settings_.outclk) {
+    case 0:
+      set(next, 60103, on);
+      break;
+    case 1:
+      set(pin, 60007, on);
+      break;
+    case 2:
+      set(pin, 60031, on);
+      break;
+    case 3:
+      set(pin, 60055, on);
+      break;
+  }
+  if (settings_.outclk != 4) set(pin, 60079, on);
+}
+
 void QXCA217::writeWireSwitches(const Wire& wire, int on) {
   auto at = [&](int column, int row) { return findCellAt(column, row); };
   auto [first, second] = orderedEnds(wire);
@@ -209,7 +267,11 @@ void QXCA217::writeWireSwitches(const Wire& wire, int on) {
     const int y2 = second.circuit->getPortY(second.port);
     const int kind = relativeCellCode(x2, y2, first.circuit->getPortX(first.port),
                                       first.circuit->getPortY(first.port));
-    if (cell* c = at(x2, y2)) c->assignSlotToPort(0, kind, sharing, mode, on);
+    // The letter looks at the driving module's port below the driven one's index, as the chip's
+    // software always has.
+    const int letter = slotLetter(*first.circuit, first.circuit->getPortX(first.port),
+                                  first.circuit->getPortY(first.port), second.port);
+    if (cell* c = at(x2, y2)) c->assignSlotToPort(letter, kind, sharing, mode, on);
     return;
   }
 
@@ -221,8 +283,9 @@ void QXCA217::writeWireSwitches(const Wire& wire, int on) {
     const int ix = second.ioCell->getOriginX();
     const int iy = second.ioCell->getOriginY();
     if (isInput(first)) {
+      const int letter = slotLetter(*first.circuit, px, py, first.port);
       if (cell* c = at(px, py))
-        c->assignSlotToPort(0, relativeCellCode(px, py, ix, iy), sharing, mode, on);
+        c->assignSlotToPort(letter, relativeCellCode(px, py, ix, iy), sharing, mode, on);
     } else if (cell* c = at(ix, iy)) {
       c->setIoRouteSwitch(relativeCellCode(ix, iy, px, py), on);
     }
@@ -290,18 +353,28 @@ void QXCA217::writeWireSwitches(const Wire& wire, int on) {
       set(ram2, 20080, 0);
       set(ram2, t1, on);
     }
-    if (r != 1 && !isSet(ram2, 20077)) return;
+    // The twins test and clear each pair; the first model only its higher switch, and moves 20022.
+    const bool pairs = variant_->twinSlots;
+    auto on2 = [&](std::int32_t s) { return isSet(ram2, s) || (pairs && isSet(ram2, s - 1)); };
+    if (r != 1 && !on2(20077)) return;
     auto move = [&](std::int32_t from, std::int32_t to) {
       if (!isSet(ram2, from)) return;
       set(ram2, from, 0);
       set(ram2, to, 1);
     };
+    auto movePair = [&](std::int32_t from, std::int32_t to) {
+      if (!pairs) return move(from, to);
+      if (!on2(from)) return;
+      set(ram2, from, 0);
+      set(ram2, from - 1, 0);
+      set(ram2, to, 1);
+    };
     move(20012, t2);
     set(c->getCoreRam1(), 10078, 0);
-    move(20022, t3);
-    move(20077, t1);
-    move(20034, t4);
-    move(20090, t5);
+    if (!pairs) move(20022, t3);
+    movePair(20077, t1);
+    movePair(20034, t4);
+    movePair(20090, t5);
     return;
   }
 

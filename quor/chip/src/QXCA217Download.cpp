@@ -12,11 +12,6 @@
 namespace quor {
 namespace {
 
-const DownloadProfile& firstModelProfile() {
-  static const DownloadProfile profile;
-  return profile;
-}
-
 // The wait cursor for the length of the download, the previous one again on every way out.
 class WaitCursor {
  public:
@@ -56,7 +51,7 @@ void QXCA217::downloadConfig(int target) {
   env.timeScale = downloadHooks_.timeScale;
   env.message = [this](const std::string& text) { showError("info", text); };
   env.sound = [this](const std::string& name) { playSound(name); };
-  SerialDownload(firstModelProfile(), env).run(image, settings_.port, target, settings_.baud);
+  SerialDownload(*variant_->download, env).run(image, settings_.port, target, settings_.baud);
 }
 
 void QXCA217::serialPortDialog() {

@@ -30,6 +30,10 @@ std::uint32_t QXCA217::askSRecordStartAddress(int width) {
 void QXCA217::writeConfigFile(int code) {
   const ConfigFileForm* form = configFileForm(code);
   if (form == nullptr) return;
+  if (!variant_->configFileDialog) {
+    writeConfigFileHere(*form);
+    return;
+  }
   const std::string design = settings_.fileName.empty() ? "Untitled" : settings_.fileName;
   const std::optional<std::string> path = platform::getSaveName(
       "All Files (*)", form->extension, defaultConfigFileName(design, form->suffix), true);
@@ -49,6 +53,21 @@ void QXCA217::writeConfigFile(int code) {
   playSound("quordata/bell.wav");
 }
 
+void QXCA217::writeConfigFileHere(const ConfigFileForm& form) {
+  playSoundAndWait("quordata/bell.wav");
+  const std::vector<std::uint8_t> bytes = imageBytes(buildConfigImage());
+  const std::string name = defaultConfigFileName(
+      settings_.fileName.empty() ? "Untitled" : settings_.fileName, form.suffix);
+  if (!platform::saveFile(name, formatConfigFile(bytes, form, 0))) {
+    showError("info", "Cannot open file " + name + " for Writing.  Nothing was written...");
+    setStatusText("Configuration data write to file failed...");
+    playSound("quordata/error.wav");
+    return;
+  }
+  setStatusText("Written to: " + platform::startDirectory() + "/" + name);
+  playSound("quordata/bell.wav");
+}
+
 // --- information text ---
 
 std::string QXCA217::getCellInfoText(int n) {
@@ -59,7 +78,7 @@ std::string QXCA217::getCellInfoText(int n) {
   static const char* const ColumnLabels[] = {"5", "4", "3", "2", "1"};
   const int row = circuit.getOriginY();
   const int column = circuit.getOriginX();
-  std::string text = "Cell(";
+  std::string text = variant_->cellInfoPrefix;
   text += row >= 1 && row <= 4 ? RowLabels[row - 1] : "?";
   text += ",";
   text += column >= 1 && column <= 5 ? ColumnLabels[column - 1] : "?";
@@ -94,7 +113,7 @@ void QXCA217::chipSettingsDialog() {
     for (int k = 0; k < 4; ++k) {
       next.dividers[k] = pick(r.dividers[k], isValidDivider(r.dividers[k]), next.dividers[k]);
     }
-    next.outclk = pick(r.outclk, isValidOutclk(r.outclk), next.outclk);
+    if (variant_->outclk) next.outclk = pick(r.outclk, isValidOutclk(r.outclk), next.outclk);
     next.referenceCode =
         pick(r.referenceCode, isValidReferenceCode(r.referenceCode), next.referenceCode);
     next.vrefEnable = pick(r.vrefEnable, isValidEnable(r.vrefEnable), next.vrefEnable);

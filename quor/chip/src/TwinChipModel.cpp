@@ -3,6 +3,7 @@
 #include "quor/chip/ports/ChipUi.h"
 #include "quor/model/canvas/CCanvas.h"
 #include "quor/model/circuit/Circuit.h"
+#include "quor/model/fabric/ZoneResourceManager.h"
 #include "quor/model/placed/ZoneMarker.h"
 
 namespace quor {
@@ -97,6 +98,16 @@ void TwinChipModel::deleteAtPoint(int x, int y) {
   temporary_ = nullptr;
   if (circuits_.size() != before) playSound("quordata/Delete.wav");
   deleteCircuitIfUnreferenced(circuit);
+}
+
+void TwinChipModel::showCellUsage() {
+  if (zoneManager_ == nullptr) {
+    showError("Internal Error", "Zone Resource Manager not initialized.");
+    return;
+  }
+  std::vector<std::string> lines;
+  zoneManager_->reportUsage(lines);
+  ui_->runCellUsageDialog(lines);
 }
 
 }  // namespace quor

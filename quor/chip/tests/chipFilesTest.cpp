@@ -20,21 +20,6 @@ namespace fs = std::filesystem;
 
 const std::string Demo = std::string(SOURCE_DATA) + "/Circuits/demo-rt73b15.ckt";
 
-// Runs a shell command; its exit code and its standard output.
-int run(const std::string& command, std::string* output = nullptr) {
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return -1;
-  std::array<char, 4096> buffer{};
-  std::size_t n = 0;
-  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-    if (output != nullptr) output->append(buffer.data(), n);
-  }
-  const int status = ::pclose(pipe);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string quoted(const std::string& path) { return "'" + path + "'"; }
-
 class ConfigFiles : public ChipTest {
  protected:
   ConfigFiles() : dir_(bench.startDirectory() + "/../out") { fs::create_directories(dir_); }

@@ -13,19 +13,6 @@
 namespace quor::testing {
 namespace {
 
-// Frame f's data bytes that are not zero, as "index=HEX index=HEX", and its checksum.
-std::string frameText(const std::string& image, int f) {
-  std::string out;
-  const std::size_t start = 10 + 158 * f;
-  for (int j = 0; j < 78; ++j) {
-    const std::string byte = image.substr(start + 2 * j, 2);
-    if (byte == "00") continue;
-    if (!out.empty()) out += " ";
-    out += std::to_string(j) + "=" + byte;
-  }
-  return out + " (" + image.substr(start + 156, 2) + ")";
-}
-
 const std::map<int, std::string> EmptyFrames = {
     {0, "73=80 74=D1 75=01 (9E)"},
     {1, " (4D)"},

@@ -2,8 +2,11 @@
 // Helpers of the chip-model tests: files, images and a fixture with a bench.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <QImage>
+#include <array>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -50,6 +53,34 @@ inline void readDesign(ChipBench& bench, const std::string& path) {
   ASSERT_TRUE(in.isOpen()) << path;
   EXPECT_EQ(bench.chip().readCircuitFile(in), 1);
 }
+
+// Frame f's data bytes that are not zero, as "index=HEX index=HEX", and its checksum.
+inline std::string frameText(const std::string& image, int f) {
+  std::string out;
+  const std::size_t start = 10 + 158 * f;
+  for (int j = 0; j < 78; ++j) {
+    const std::string byte = image.substr(start + 2 * j, 2);
+    if (byte == "00") continue;
+    if (!out.empty()) out += " ";
+    out += std::to_string(j) + "=" + byte;
+  }
+  return out + " (" + image.substr(start + 156, 2) + ")";
+}
+
+// Runs a shell command; its exit code and its standard output.
+inline int run(const std::string& command, std::string* output = nullptr) {
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return -1;
+  std::array<char, 4096> buffer{};
+  std::size_t n = 0;
+  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
+    if (output != nullptr) output->append(buffer.data(), n);
+  }
+  const int status = ::pclose(pipe);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+inline std::string quoted(const std::string& path) { return "'" + path + "'"; }
 
 using RecordingScope = RecordingScopeWindow;
 

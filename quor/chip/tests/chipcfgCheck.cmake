@@ -1,13 +1,6 @@
 # Runs chipcfg as a user's check would: the empty image's hash, every form of the demo design,
 # a refused address and a wrong command line.
-function(run expected)
-  execute_process(COMMAND ${CHIPCFG} ${ARGN} RESULT_VARIABLE code OUTPUT_VARIABLE out
-                  ERROR_VARIABLE err)
-  if(NOT code EQUAL expected)
-    message(FATAL_ERROR "chipcfg ${ARGN}: exit ${code}, expected ${expected}\n${err}")
-  endif()
-  set(output "${out}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/chipcfgRun.cmake)
 
 run(0 --start ${START} --empty --image)
 string(SUBSTRING "${output}" 0 1748 image)

@@ -12,50 +12,7 @@
 namespace quor::testing {
 namespace {
 
-std::string demoPath(int model) {
-  return std::string(SOURCE_DATA) +
-         (model == 2 ? "/Circuits/demo-qxca384.ckt" : "/Circuits/demo-qxca459.ckt");
-}
 std::string fixture(const char* name) { return std::string(CHIP_TEST_DATA) + "/ckt2/" + name; }
-
-// Model 2: G01 on clock 1, L1 out into its input, its output into R1 in. Model 3: G01 at (1, 1),
-// (2, 1) and (5, 4); L1 out into the first, the first into the second, the third into R4 and
-// B4.
-void buildDemo(ChipBench& bench, int model) {
-  QXCA217& chip = bench.chip();
-  ChipGestures e(bench);
-  if (model == 2) {
-    Circuit* g = e.place(G01, 1, 1);
-    ASSERT_NE(g, nullptr);
-    chip.cancelMode();
-    // The parameters as they stand: no estimate is needed.
-    chip.setCalculation([](Circuit&, bool) { return std::string(); });
-    SetParametersResult answer;
-    answer.ok = true;
-    answer.texts[0] = "1";
-    answer.texts[1] = "25";
-    answer.clock = 1;
-    bench.ui.answerSetParameters(answer);
-    const DevicePoint p = bench.cellPt(1, 1);
-    chip.onRButtonDown(Right, p.x, p.y);
-    e.wire(bench.ioPinPt(0, 1), e.in(g));
-    e.wire(e.out(g), bench.ioPinPt(1, 0));
-    chip.cancelMode();
-    ASSERT_EQ(chip.wires().size(), 2u);
-    return;
-  }
-  Circuit* a = e.place(G01, 1, 1);
-  Circuit* b = e.place(G01, 2, 1);
-  Circuit* c = e.place(G01, 5, 4);
-  chip.cancelMode();
-  ASSERT_TRUE(a != nullptr && b != nullptr && c != nullptr);
-  e.wire(bench.ioPinPt(0, 1), e.in(a));
-  e.wire(e.out(a), e.in(b));
-  e.wire(e.out(c), bench.ioPinPt(7, 0));
-  e.wire(e.out(c), bench.ioPinPt(15, 0));
-  chip.cancelMode();
-  ASSERT_EQ(chip.wires().size(), 4u);
-}
 
 TEST(TwinCkt, EmptyDesigns) {
   const char* const Model2 =

@@ -185,19 +185,14 @@ TEST_F(TwinEditing, RightClickSetsParametersOutsidePlacement) {
     ++calculations;
     return std::string();
   });
-  SetParametersResult answer;
-  answer.ok = true;
-  answer.texts[0] = "5";
-  answer.clock = 1;
-  bench->ui.answerSetParameters(answer);
-  const DevicePoint p = bench->cellPt(1, 1);
-  chip().onRButtonDown(Right, p.x, p.y);
+  setParameters(*bench, 1, 1, {"5"}, 1);
   EXPECT_EQ(calculations, 1);
   EXPECT_EQ(g->getParamValue(0), "5");
   EXPECT_FLOAT_EQ(g->getClockFrequency(1), 250.0f);
 
   // Mid-placement a right click does nothing.
   chip().beginPlaceIPmodule(Library, G01, "");
+  const DevicePoint p = bench->cellPt(1, 1);
   chip().onRButtonDown(Right, p.x, p.y);
   EXPECT_EQ(calculations, 1);
   EXPECT_NE(chip().temporaryCircuit(), nullptr);

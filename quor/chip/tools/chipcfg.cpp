@@ -1,11 +1,16 @@
 // chipcfg: the configuration data of a design, as the designer writes it.
 //
-//   chipcfg [--start DIR] (--empty | DESIGN) (--image | --form CODE OUT [--address HEX])
+//   chipcfg [--chip MODEL] [--start DIR] (--empty | DESIGN)
+//           (--image | --form CODE OUT [--address HEX])
 //
-// A model made as the designer's document makes it (start directory DIR, by default the current
-// one) on a 768 x 537 off-screen view reads DESIGN (a .ckt file), or stays empty with --empty.
-// --image prints the 1748 characters of the configuration image and a newline. --form writes the
-// file of menu code CODE (5-12) to OUT; the S-record forms (7-10) start at address HEX (default 0).
+// A model (QXCA217 unless MODEL names QXCA384 or QXCA459) made as the designer's document makes it
+// (start directory DIR, by default the current one) on a 768 x 537 off-screen view reads DESIGN (a
+// .ckt file), or stays empty with --empty. --image prints the 1748 characters of the configuration
+// image and a newline. --form writes the file of menu code CODE (5-12) to OUT; the first model's
+// S-record forms (7-10) start at address HEX (default 0). The other two models write into the
+// current directory under the design's name, so OUT's folder is made current and OUT's name less
+// the form's suffix becomes the design's name (an OUT without that suffix is refused); they take
+// no --address.
 // Message boxes and load errors go to stderr. Exit 0 when nothing was shown and the output was
 // written, 1 otherwise, 2 on a wrong command line or an address the dialog refuses.
 
@@ -21,7 +26,9 @@
 #include "platform/lineReader.h"
 #include "platform/paths.h"
 #include "platform/testing/scriptedFileDialogs.h"
+#include "quor/chip/ChipVariant.h"
 #include "quor/chip/configFiles.h"
+#include "quor/chip/newChipModel.h"
 #include "quor/chip/testing/HeadlessChip.h"
 #include "quor/model/testing/CountingMessageSink.h"
 
@@ -29,14 +36,15 @@ namespace {
 
 int usage(FILE* out = stderr) {
   std::fprintf(out,
-               "usage: chipcfg [--start DIR] (--empty | DESIGN) (--image | --form CODE OUT "
-               "[--address HEX])\n"
+               "usage: chipcfg [--chip MODEL] [--start DIR] (--empty | DESIGN)\n"
+               "               (--image | --form CODE OUT [--address HEX])\n"
+               "  --chip MODEL    QXCA217 (the default), QXCA384 or QXCA459\n"
                "  --start DIR     the start directory (with quordata/), default the current one\n"
                "  --empty         an empty design instead of DESIGN (a .ckt file)\n"
                "  --image         print the 1748-character configuration image\n"
                "  --form CODE OUT write file form CODE to OUT: 5 .ahf, 6 -r.ahf, 7 .ms1,\n"
                "                  8 -r.ms1, 9 .ms2, 10 -r.ms2, 11 .bin, 12 -r.bin\n"
-               "  --address HEX   the S-record start address (forms 7-10), default 0\n"
+               "  --address HEX   the S-record start address (forms 7-10, QXCA217), default 0\n"
                "exit 0: written with no message; 1: a message or a failure; 2: bad usage\n");
   return 2;
 }
@@ -56,13 +64,16 @@ int main(int argc, char* argv[]) {
   int code = 0;
   std::string output;
   std::optional<std::string> address;
+  std::string model = "QXCA217";
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help") {
       usage(stdout);
       return 0;
     }
-    if (arg == "--start" && i + 1 < argc) {
+    if (arg == "--chip" && i + 1 < argc) {
+      model = argv[++i];
+    } else if (arg == "--start" && i + 1 < argc) {
       start = argv[++i];
     } else if (arg == "--empty") {
       empty = true;
@@ -87,8 +98,23 @@ int main(int argc, char* argv[]) {
     }
   }
   const quor::ConfigFileForm* form = quor::configFileForm(code);
-  if (empty == !design.empty() || image == (form != nullptr) || (image && code != 0)) {
+  const quor::ChipModelFactory make = quor::chipModelFactory(model);
+  if (!make || empty == !design.empty() || image == (form != nullptr) || (image && code != 0)) {
     return usage();
+  }
+  const bool inCurrentDirectory = model != "QXCA217";
+  if (inCurrentDirectory && address) return usage();
+  // The design's name that makes writeConfigFile name its file OUT.
+  std::string designName;
+  if (inCurrentDirectory && form != nullptr) {
+    const std::string name = std::filesystem::path(output).filename().string();
+    const std::string suffix = form->suffix;
+    if (name.size() <= suffix.size() ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) {
+      std::fprintf(stderr, "chipcfg: %s does not end in %s\n", output.c_str(), suffix.c_str());
+      return 2;
+    }
+    designName = name.substr(0, name.size() - suffix.size());
   }
   if (address && (form == nullptr || form->addressWidth() == 0)) return usage();
   std::uint32_t ignored = 0;
@@ -106,7 +132,7 @@ int main(int argc, char* argv[]) {
   quor::testing::CountingMessageSink sink("chipcfg");
   platform::ScopedMessageSink sinkGuard(sink);
 
-  quor::testing::HeadlessChip headless(start);
+  quor::testing::HeadlessChip headless(start, make);
   quor::testing::ScriptedChipUi& ui = headless.ui;
   quor::QXCA217& chip = *headless.chip;
   int status = 0;
@@ -127,6 +153,12 @@ int main(int argc, char* argv[]) {
 
   if (image) {
     std::printf("%s\n", chip.buildConfigImage().c_str());
+  } else if (inCurrentDirectory) {
+    chip.setPathName(designName);
+    const platform::CurrentDirectoryGuard here(
+        std::filesystem::path(output).parent_path().string());
+    chip.writeConfigFile(code);
+    if (!std::filesystem::exists(output)) status = 1;
   } else {
     platform::testing::ScopedScriptedFileDialogs dialogs;
     dialogs.answer(output);

@@ -9,6 +9,22 @@ namespace quor {
 
 enum class IOCellFamily { First, Model384, Model459 };
 
+struct DownloadProfile;
+
+// The switch-word sub-blocks an image run copies from.
+enum class ImageBlock { CoreRam1, CoreRam2, LhsIo, BottIo, RhsIo1, RhsIo2, TopIo1, TopIo2 };
+
+// One run of a configuration image's copy table: switch words 0..count-1 of a cell's sub-block
+// to bit positions start.. of a frame.
+struct ImageRun {
+  int frame;
+  int start;
+  int column;
+  int row;
+  ImageBlock block;
+  int count;
+};
+
 struct ChipVariant {
   // The model's name, and the label drawn on the chip (none: no label).
   const char* name;
@@ -46,6 +62,23 @@ struct ChipVariant {
   // The twins' has no VERSION line, MACRO: records, word 1 in its place, and a VERSION line
   // marks a file of another model.
   bool versionedFiles;
+
+  // The configuration image's copy table (null: the 5 x 4 grid's frames, row by row).
+  const ImageRun* imageRuns;
+  int imageRunCount;
+  // The image header, whatever quor.ini says (null: OverrideJTAG or the default).
+  const char* imageHeader;
+  // The first model routes a clock to OUTCLK; the twins set fixed top switches instead.
+  bool outclk;
+  // The twins put an input whose port one below lies in the same cell on slot letter C, and
+  // move a Global Wire input's switches from either of each pair.
+  bool twinSlots;
+  // The first model's configuration files are named in a save dialog; the twins' go into the
+  // current directory.
+  bool configFileDialog;
+  // "Cell(" or "Cell (" at the start of an IPmodule's information text.
+  const char* cellInfoPrefix;
+  const DownloadProfile* download;
 
   static const ChipVariant& first();
   static const ChipVariant& model384();

@@ -29,6 +29,7 @@ class ChipBench;
 }
 
 class ChipUi;
+struct ConfigFileForm;
 class Circuit;
 class Contact;
 class GWire;
@@ -428,6 +429,12 @@ class QXCA217 : public ChipModel {
 
   // The switches a wire closes, by the kinds of its two ends.
   void writeWireSwitches(const Wire& wire, int on);
+  // Clears the clock routing of the top row and connects the clock chosen for OUTCLK.
+  void writeOutclkSwitches(int on);
+  // The twins' configuration file: named after the design, in the current directory.
+  void writeConfigFileHere(const ConfigFileForm& form);
+  // The slot letter (0 B, 1 C) of an input: C when port (port - 1) of `module` lies in the cell.
+  int slotLetter(const Circuit& module, int column, int row, int port) const;
   // The OverrideJTAG warning is shown once per chip model.
   int jtagWarned_ = 0;
   DownloadHooks downloadHooks_;

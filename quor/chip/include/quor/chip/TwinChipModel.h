@@ -23,14 +23,8 @@ class TwinChipModel : public QXCA217 {
   // The reader is always asked for version "1".
   std::string beginPlaceIPmodule(const std::string& libraryName, const std::string& libraryEntry,
                                  const std::string& version) override;
-  // The twins' output, dialogs and texts are their own; until they exist these do nothing
-  // rather than run the first model's.
-  void writeConfigFile(int) override {}
-  void chipSettingsDialog() override {}
-  void serialPortDialog() override {}
-  void preferencesDialog() override {}
-  void downloadConfig(int) override {}
-  std::string getCellInfoText(int) override { return {}; }
+  // The zone manager's usage lines in the cell usage dialog; a model without one says so.
+  void showCellUsage() override;
   void undo() override {}
   void redo() override {}
   void toggleShowCapValues() override {}
