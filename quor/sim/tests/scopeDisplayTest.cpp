@@ -37,7 +37,9 @@ TEST_F(ScopeDisplayTest, TraceIsMagentaOnItsRowsOnly) {
   ASSERT_EQ(display.image().size(), QSize(401, 321));
   for (int y = 0; y < 321; ++y) {
     SCOPED_TRACE(y);
-    if (y < 119 || y > 121) EXPECT_EQ(countColour(kMagenta, y), 0);
+    if (y < 119 || y > 121) {
+      EXPECT_EQ(countColour(kMagenta, y), 0);
+    }
   }
   EXPECT_GT(countColour(kMagenta, 120), 390);
   EXPECT_EQ(display.channelAt(200, 120), 1);
