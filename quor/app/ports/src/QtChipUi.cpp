@@ -4,7 +4,8 @@
 #include <QCoreApplication>
 
 #include "quor/app/CQuorDoc.h"
-#include "quor/sim/testing/RecordingScopeWindow.h"
+#include "quor/app/CQuorView.h"
+#include "quor/sim/widgets/COscilloscopeDlg.h"
 
 namespace quor {
 
@@ -71,7 +72,14 @@ void QtChipUi::runCellUsageDialog(const std::vector<std::string>& items) {
 bool QtChipUi::runSignalGeneratorDialog(SignalGenerator&) { return false; }
 
 std::unique_ptr<ScopeWindow> QtChipUi::createScopeWindow() {
-  return std::make_unique<testing::RecordingScopeWindow>();
+  CQuorView* view = document_ ? document_->view() : nullptr;
+  auto window = std::make_unique<COscilloscopeDlg>(view != nullptr);
+  // Queued: the window's own Close or Esc handler is still running when the view hides it.
+  if (view)
+    QObject::connect(
+        window.get(), &COscilloscopeDlg::closeRequested, view,
+        [view](int) { view->hideOscilloscope(); }, Qt::QueuedConnection);
+  return window;
 }
 
 void QtChipUi::pumpRunInput() { QCoreApplication::processEvents(); }

@@ -34,6 +34,7 @@ class CQuorDoc : public QObject {
 
   ChipModel* getDevice() const { return chip_.get(); }
   void setView(CQuorView* view) { view_ = view; }
+  CQuorView* view() const { return view_; }
 
   bool onNewDocument();
   // False, after telling the user, when the file cannot be read; nothing changes then.
