@@ -20,6 +20,10 @@ Shell::Shell(ShellOptions opts) : options(std::move(opts)) {
     std::filesystem::copy(START_DIR, startDir,
                           std::filesystem::copy_options::recursive |
                               std::filesystem::copy_options::overwrite_existing);
+    // The designs find their IPmodules in the libraries beside the start directory.
+    std::filesystem::create_directory_symlink(
+        std::filesystem::canonical(std::string(START_DIR) + "/../libraries"),
+        root.filePath(QStringLiteral("libraries")).toStdString());
   } else if (options.quorIni) {
     QFile ini(QString::fromStdString(startDir + "/quordata/quor.ini"));
     ini.open(QIODevice::WriteOnly);

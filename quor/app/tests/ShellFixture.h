@@ -23,8 +23,8 @@ struct ShellOptions {
   std::optional<std::string> quorIni = std::string("[Device]\nChipType=RT73B15\n");
   // The factory makes nothing for this chip type.
   int failingType = -1;
-  // The chip models this build has, in a copy of the run layout's start directory (quorIni is
-  // then ignored).
+  // The chip models this build has, in a copy of the run layout's start directory with its
+  // libraries beside it (quorIni is then ignored).
   bool realChipModels = false;
 };
 
