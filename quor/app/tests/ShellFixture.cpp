@@ -8,6 +8,7 @@
 #include <QtTest>
 #include <filesystem>
 
+#include "platform/InterpreterWorker.h"
 #include "quor/app/CQuorView.h"
 
 namespace quor::testing {
@@ -49,7 +50,9 @@ void Shell::start() {
     return std::make_unique<FakeChipModel>(type, chipUi, log);
   };
   doc = std::make_unique<CQuorDoc>(ui, factory, &hooks);
-  frame = std::make_unique<CMainFrame>(*doc, hooks, nullptr, &interpreter);
+  if (options.realWorker) platform::InterpreterWorker::process().setExecutableDirectory(BIN_DIR);
+  frame = std::make_unique<CMainFrame>(*doc, hooks, nullptr,
+                                       options.realWorker ? nullptr : &interpreter);
   CMainFrame* f = frame.get();
   ui.attach(doc.get(), [f](int id) { return f->action(id); });
   frame->newDocument(false);

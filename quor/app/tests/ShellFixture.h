@@ -26,6 +26,9 @@ struct ShellOptions {
   // The chip models this build has, in a copy of the run layout's start directory with its
   // libraries beside it (quorIni is then ignored).
   bool realChipModels = false;
+  // The view runs IPmodule calculations and simulations in the process's interpreter worker
+  // (the build's own) instead of a fake client.
+  bool realWorker = false;
 };
 
 class Shell {

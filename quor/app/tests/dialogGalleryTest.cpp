@@ -1,7 +1,9 @@
 // A picture of each designer dialog, written to gallery/ beside the test, to look at.
 
 #include <QDir>
+#include <QSpinBox>
 #include <QtTest>
+#include <cmath>
 
 #include "platform/paths.h"
 #include "platform/testing/TempDir.h"
@@ -16,6 +18,9 @@
 #include "quor/model/canvas/CCanvas.h"
 #include "quor/model/circuit/Circuit.h"
 #include "quor/model/testing/FakeCanvasHost.h"
+#include "quor/sim/SignalGenerator.h"
+#include "quor/sim/widgets/COscilloscopeDlg.h"
+#include "quor/sim/widgets/CSignalGeneratorDlg.h"
 
 using namespace quor;
 
@@ -85,8 +90,23 @@ class DialogGalleryTest : public QObject {
     save(usage, QStringLiteral("cell_usage"));
     CSplashDlg splash(std::string(START_DIR) + "/splsh16.bmp", nullptr, 60000);
     save(splash, QStringLiteral("splash"));
+    SignalGenerator generator;
+    CSignalGeneratorDlg signal(generator);
+    save(signal, QStringLiteral("signal_generator_control"));
+    // Two periods of a 1 V sine on CH1 and the same inverted at 2 V on CH2, as a run leaves them.
+    COscilloscopeDlg scope;
+    scope.setScopeTimeStep(5e-7);
+    for (int channel : {1, 2}) {
+      scope.enableScopeChannel(channel);
+      for (int i = 0; i < 4000; ++i)
+        scope.addScopeSample(channel, (channel == 1 ? 1.0 : -2.0) * std::sin(i * M_PI / 1000));
+    }
+    scope.showRestored();
+    scope.refreshScope();
+    scope.findChild<QSpinBox*>(QStringLiteral("1027"))->setValue(8);  // 200 us
+    save(scope, QStringLiteral("oscilloscope"));
 
-    QCOMPARE(folder_.entryList({QStringLiteral("*.png")}).size(), 10);
+    QCOMPARE(folder_.entryList({QStringLiteral("*.png")}).size(), 12);
   }
 };
 

@@ -8,7 +8,7 @@
 #include "quor/chip/ports/SetParametersForm.h"
 #include "quor/chip/ports/SetupSimulationForm.h"
 #include "quor/chip/ports/cellUsage.h"
-#include "quor/chip/ports/numberField.h"
+#include "quor/sim/numberField.h"
 
 namespace quor {
 namespace {

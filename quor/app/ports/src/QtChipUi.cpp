@@ -6,6 +6,7 @@
 #include "quor/app/CQuorDoc.h"
 #include "quor/app/CQuorView.h"
 #include "quor/sim/widgets/COscilloscopeDlg.h"
+#include "quor/sim/widgets/CSignalGeneratorDlg.h"
 
 namespace quor {
 
@@ -69,7 +70,10 @@ void QtChipUi::runCellUsageDialog(const std::vector<std::string>& items) {
   if (hooks_.cellUsage) hooks_.cellUsage(items);
 }
 
-bool QtChipUi::runSignalGeneratorDialog(SignalGenerator&) { return false; }
+bool QtChipUi::runSignalGeneratorDialog(SignalGenerator& generator) {
+  CSignalGeneratorDlg dialog(generator, document_ ? document_->view() : nullptr);
+  return dialog.exec() == QDialog::Accepted;
+}
 
 std::unique_ptr<ScopeWindow> QtChipUi::createScopeWindow() {
   CQuorView* view = document_ ? document_->view() : nullptr;

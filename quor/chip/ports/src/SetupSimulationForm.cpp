@@ -3,7 +3,7 @@
 #include <climits>
 #include <cmath>
 
-#include "quor/chip/ports/numberField.h"
+#include "quor/sim/numberField.h"
 #include "quor/sim/simStepRange.h"
 
 namespace quor {

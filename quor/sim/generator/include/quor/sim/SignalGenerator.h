@@ -1,6 +1,6 @@
 #pragma once
 // The settings of a signal generator and the voltage it gives at a simulation time. Owned by its
-// sProbe; the dialog that edits it lives in the app and uses the rules here.
+// sProbe; the dialog that edits it (CSignalGeneratorDlg) uses the rules here.
 
 #include <cstddef>
 #include <string>

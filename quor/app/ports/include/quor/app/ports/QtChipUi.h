@@ -43,8 +43,8 @@ class QtChipUi : public ChipUi {
   std::string runSRecordAddressDialog(int width) override;
   SetupSimulationResult runSetupSimulationDialog(const SetupSimulationValues& values) override;
   void runCellUsageDialog(const std::vector<std::string>& items) override;
-  // Until the simulation windows exist: the dialog is refused, the scope records, and a run's
-  // pump processes the pending events.
+  // The Signal Generator Control dialog, modal over the view, on the generator's own settings:
+  // true when Done closed it.
   bool runSignalGeneratorDialog(SignalGenerator& generator) override;
   std::unique_ptr<ScopeWindow> createScopeWindow() override;
   void beginRunInput() override {}

@@ -1,4 +1,4 @@
-#include "quor/chip/ports/numberField.h"
+#include "quor/sim/numberField.h"
 
 #include "platform/numbers.h"
 

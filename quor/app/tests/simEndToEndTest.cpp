@@ -1,0 +1,177 @@
+// The demo design simulated as a user does it, on the real window, chip model and worker: a 1 kHz
+// sine generator on LC's pin 1, CH1 on that pin and CH2 on G01's output, a 2 ms run from F5, and
+// the oscilloscope's picture written.
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+#include <deque>
+#include <filesystem>
+#include <functional>
+
+#include "ShellFixture.h"
+#include "platform/ini.h"
+#include "platform/testing/offscreenTestMain.h"
+#include "platform/testing/recordingMessageSink.h"
+#include "quor/app/dialogs/smallDialogs.h"
+#include "quor/chip/QXCA217.h"
+#include "quor/model/circuit/Circuit.h"
+#include "quor/model/placed/IOCell.h"
+#include "quor/sim/widgets/COscilloscopeDlg.h"
+
+using quor::testing::Shell;
+
+namespace {
+
+// Works the modal dialogs that open while it lives, from the event loops they run: each one
+// expected is found by its objectName and handed to its action. One that nobody expects is ended
+// after a while and noted, so that a wrong or a missing step fails the test instead of hanging it.
+class ModalScript {
+ public:
+  ModalScript() {
+    timer_.setInterval(10);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
+    timer_.start();
+  }
+
+  void expect(QString name, std::function<void(QDialog&)> act) {
+    expected_.push_back({std::move(name), std::move(act)});
+  }
+  // The dialogs expected that have not come yet.
+  std::size_t pending() const { return expected_.size(); }
+  const QStringList& unexpected() const { return unexpected_; }
+
+ private:
+  void poll() {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dialog) {
+      waited_ = 0;
+      return;
+    }
+    if (!expected_.empty() && dialog->objectName() == expected_.front().first) {
+      const auto act = std::move(expected_.front().second);
+      expected_.pop_front();
+      waited_ = 0;
+      act(*dialog);
+      return;
+    }
+    if (++waited_ < 500) return;
+    waited_ = 0;
+    unexpected_ << dialog->objectName() + QStringLiteral(" ") + dialog->windowTitle();
+    dialog->done(QDialog::Rejected);
+  }
+
+  std::deque<std::pair<QString, std::function<void(QDialog&)>>> expected_;
+  QStringList unexpected_;
+  QTimer timer_;
+  int waited_ = 0;
+};
+
+}  // namespace
+
+class SimEndToEndTest : public QObject {
+  Q_OBJECT
+
+  static void key(Shell& shell, Qt::Key key) {
+    // A modal dialog that closed may leave no window active, and shortcuts need the main one.
+    QApplication::setActiveWindow(shell.frame.get());
+    QVERIFY(QTest::qWaitForWindowActive(shell.frame.get()));
+    shell.view().setFocus();
+    QTest::keySequence(shell.view().viewport(), QKeySequence(key));
+    shell.settle();
+  }
+
+  static void click(Shell& shell, quor::DevicePoint p) {
+    QWidget* area = shell.view().viewport();
+    QVERIFY2(area->rect().contains(p.x, p.y), "the point is outside the view");
+    QTest::mouseMove(area, QPoint(p.x, p.y));
+    QTest::mouseClick(area, Qt::LeftButton, Qt::NoModifier, QPoint(p.x, p.y));
+    shell.settle();
+  }
+
+ private slots:
+  void aSineThroughTheInvertingGain() {
+    platform::testing::ScopedRecordingSink sink;
+    sink.answerFirstButtonWhenUnscripted();
+    Shell shell({.realChipModels = true, .realWorker = true});
+    QVERIFY(platform::writeProfileString("Libraries", "LibraryPath", RUN_LAYOUT_DIR "/libraries",
+                                         shell.startDir + "/quordata/quor.ini"));
+    // The end time through the real Setup Simulation dialog's own checks.
+    shell.ui.hooks().setupSimulation = [](const quor::SetupSimulationValues& values) {
+      quor::CSetupSimulationDlg dialog(values);
+      dialog.findChild<QLineEdit*>(QStringLiteral("1005"))->setText(QStringLiteral("0.002"));
+      dialog.accept();
+      return quor::SetupSimulationResult{dialog.result() == QDialog::Accepted, dialog.values()};
+    };
+    shell.start();
+    shell.setViewportSize(1000, 750);
+    const std::string design = shell.path("Circuits/sim-demo.ckt");
+    std::filesystem::copy_file(std::string(RUN_LAYOUT_DIR) + "/Circuits/sim-demo.ckt", design);
+    QVERIFY(shell.frame->openDocument(design));
+    shell.settle();
+    auto* chip = dynamic_cast<quor::QXCA217*>(shell.doc->getDevice());
+    QVERIFY(chip);
+    QCOMPARE(chip->circuits().size(), std::size_t{1});
+
+    quor::DevicePoint lcPin;
+    bool found = false;
+    for (const auto& base : chip->ioCells()) {
+      const auto* cell = dynamic_cast<const quor::IOCell*>(base.get());
+      if (cell && cell->getName() == "LC") {
+        lcPin = cell->getPinPoint(1);
+        found = true;
+      }
+    }
+    QVERIFY(found);
+    const quor::DevicePoint gainOutput = chip->circuits()[0]->getPortCentre(1);
+
+    // G, then a click on the pin: the generator's dialog, set to 1 kHz, and Done.
+    ModalScript dialogs;
+    dialogs.expect(QStringLiteral("164"), [](QDialog& dialog) {
+      dialog.findChild<QLineEdit*>(QStringLiteral("1002"))->setText(QStringLiteral("1"));
+      dialog.findChild<QPushButton*>(QStringLiteral("1"))->click();
+    });
+    key(shell, Qt::Key_G);
+    click(shell, lcPin);
+    QCOMPARE(dialogs.pending(), std::size_t{0});
+    QCOMPARE(chip->generators().size(), std::size_t{1});
+
+    key(shell, Qt::Key_P);
+    click(shell, lcPin);
+    QVERIFY(chip->channelProbe(1));
+    key(shell, Qt::Key_P);
+    click(shell, gainOutput);
+    QVERIFY(chip->channelProbe(2));
+
+    shell.frame->action(32836)->trigger();
+    shell.settle();
+    QCOMPARE(chip->simStopTime, 0.002);
+    key(shell, Qt::Key_F5);
+
+    auto* scope = dynamic_cast<quor::COscilloscopeDlg*>(chip->scopeWindow());
+    QVERIFY(scope);
+    QVERIFY(scope->isVisible());
+    const auto& ch1 = scope->model().trace(1).samples;
+    const auto& ch2 = scope->model().trace(2).samples;
+    QCOMPARE(ch1.size(), std::size_t{4000});
+    QCOMPARE(ch2.size(), std::size_t{4000});
+    QVERIFY2(std::abs(ch1[500] - 1.0) <= 1e-6, qPrintable(QString::number(ch1[500])));
+    QVERIFY2(std::abs(ch2[500] + 2.0) <= 1e-6, qPrintable(QString::number(ch2[500])));
+    for (const auto& box : sink.shown()) qWarning("box: %s", box.text.c_str());
+    QVERIFY(sink.shown().empty());
+    QCOMPARE(dialogs.unexpected(), QStringList());
+
+    const QString picture = shell.root.filePath(QStringLiteral("scope.png"));
+    QVERIFY(scope->display().image().save(picture));
+    const QImage written(picture);
+    QCOMPARE(written.size(), scope->display().image().size());
+  }
+};
+
+OFFSCREEN_QTEST_MAIN(SimEndToEndTest)
+#include "simEndToEndTest.moc"
