@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPen>
+#include <algorithm>
 #include <vector>
 
 namespace quor {
@@ -10,7 +11,28 @@ namespace {
 
 QColor toQColor(scope::ScopeRgb rgb) { return QColor(rgb.r, rgb.g, rgb.b); }
 
+// Points per piece of a trace. Stroking a wide polyline that folds over itself (a fast wave seen
+// whole) costs seconds in one piece; short pieces cost milliseconds.
+constexpr std::size_t kTracePiece = 16;
+
 }  // namespace
+
+// The trace is stroked opaque onto a black layer, which is then exclusive-or'ed in once. Pieces
+// that share their end segment cover every join, and drawn opaque their overlaps do not cancel:
+// the layer holds exactly the pixels of the whole polyline.
+void ScopeDisplay::drawTraceLayer(const std::vector<QPoint>& line, const QColor& colour) {
+  if (layer_.size() != image_.size()) layer_ = QImage(image_.size(), QImage::Format_RGB32);
+  layer_.fill(Qt::black);
+  QPainter painter(&layer_);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setPen(
+      QPen(colour, scope::kScopeTracePenWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+  for (std::size_t first = 0;; first += kTracePiece - 2) {
+    const std::size_t end = std::min(line.size(), first + kTracePiece);
+    painter.drawPolyline(line.data() + first, static_cast<int>(end - first));
+    if (end == line.size()) break;
+  }
+}
 
 void ScopeDisplay::redraw() {
   const int w = model_.displayWidth();
@@ -32,9 +54,8 @@ void ScopeDisplay::redraw() {
     std::vector<QPoint> line;
     line.reserve(points.size());
     for (const scope::ScopePoint& p : points) line.emplace_back(p.x, p.y);
-    painter.setPen(QPen(toQColor(scope::scopeChannelColour(c)), scope::kScopeTracePenWidth,
-                        Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
-    painter.drawPolyline(line.data(), static_cast<int>(line.size()));
+    drawTraceLayer(line, toQColor(scope::scopeChannelColour(c)));
+    painter.drawImage(0, 0, layer_);
   }
   if (model_.cursor && model_.cursorColumn >= 0) {
     painter.setPen(QPen(toQColor(scope::kScopeCursorColour), scope::kScopeCursorPenWidth));

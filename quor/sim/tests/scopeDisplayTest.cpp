@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
+#include <cmath>
+#include <vector>
 
 #include "quor/sim/ScopeDisplay.h"
 
@@ -93,6 +96,41 @@ TEST_F(ScopeDisplayTest, CursorIsARedColumnAndRedrawsAreStable) {
   const QImage first = display.image();
   display.redraw();
   EXPECT_EQ(display.image(), first);
+}
+
+// A fast wave seen whole folds the trace over itself on every column: it must come out pixel for
+// pixel as the one exclusive-or'ed polyline it stands for, crossings with the grid and with a
+// second trace included.
+TEST_F(ScopeDisplayTest, FoldedTracesKeepThePixelsOfWholePolylines) {
+  model.clearChannel(1);
+  for (int i = 0; i < 4000; ++i) {
+    model.addScopeSample(1, 1.8 * std::sin(i * 1.3));
+    model.addScopeSample(2, i % 7 < 3 ? 1.5 : -1.5);
+  }
+  model.channel(2).pressed = true;
+  model.recomputeScales();
+  model.recomputeTimeAxis();
+  model.setTimeIndex(model.timeIndexMaximum());
+  model.recomputeTimeAxis();
+  display.redraw();
+
+  QImage expected(401, 321, QImage::Format_RGB32);
+  expected.fill(Qt::black);
+  QPainter painter(&expected);
+  painter.setPen(QPen(QColor(kGrey), 1, Qt::DotLine));
+  for (int y = 0; y < 321; y += 40) painter.drawLine(0, y, 400, y);
+  for (int x = 0; x < 401; x += 40) painter.drawLine(x, 0, x, 320);
+  painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+  for (int c : {1, 2}) {
+    std::vector<QPoint> line;
+    for (const scope::ScopePoint& p : model.tracePoints(c)) line.emplace_back(p.x, p.y);
+    ASSERT_GT(line.size(), 100u);
+    const scope::ScopeRgb rgb = scope::scopeChannelColour(c);
+    painter.setPen(QPen(QColor(rgb.r, rgb.g, rgb.b), 2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    painter.drawPolyline(line.data(), static_cast<int>(line.size()));
+  }
+  painter.end();
+  EXPECT_EQ(display.image(), expected);
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 // the pressed traces and the cursor exclusive-or'ed in, so crossings show as they always have.
 // The window only copies the picture; hit tests read its pixels.
 
+#include <QColor>
 #include <QImage>
+#include <QPoint>
+#include <vector>
 
 #include "quor/sim/scope/ScopeModel.h"
 
@@ -19,8 +22,11 @@ class ScopeDisplay {
   int channelAt(int x, int y) const;
 
  private:
+  void drawTraceLayer(const std::vector<QPoint>& line, const QColor& colour);
+
   const scope::ScopeModel& model_;
   QImage image_;
+  QImage layer_;
 };
 
 }  // namespace quor
