@@ -5,9 +5,15 @@
 
 #include "quor/app/CQuorDoc.h"
 #include "quor/app/CQuorView.h"
+#include "quor/app/ports/RunInputFilter.h"
 #include "quor/sim/widgets/COscilloscopeDlg.h"
 
 namespace quor {
+
+QtChipUi::QtChipUi() = default;
+
+// The filter goes with the port, should a run never have ended its input.
+QtChipUi::~QtChipUi() = default;
 
 void QtChipUi::attach(CQuorDoc* document, std::function<QAction*(int)> findAction) {
   document_ = document;
@@ -82,6 +88,15 @@ std::unique_ptr<ScopeWindow> QtChipUi::createScopeWindow() {
   return window;
 }
 
+void QtChipUi::beginRunInput() {
+  if (runInput_) return;
+  runInput_ = std::make_unique<RunInputFilter>([this] {
+    if (CQuorView* view = document_ ? document_->view() : nullptr) view->onChar(27, 1, 0);
+  });
+}
+
 void QtChipUi::pumpRunInput() { QCoreApplication::processEvents(); }
+
+void QtChipUi::endRunInput() { runInput_.reset(); }
 
 }  // namespace quor
