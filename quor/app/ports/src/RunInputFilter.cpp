@@ -48,7 +48,8 @@ bool RunInputFilter::eventFilter(QObject*, QEvent* event) {
     case QEvent::DragMove:
     case QEvent::Drop:
       // Ignored, so a drag is refused and a window whose close box was clicked stays, with the
-      // design in it.
+      // design in it. A top-level window the program closes comes the same way and stays too;
+      // the run's own boxes end while they are modal, and are not filtered then.
       event->ignore();
       return true;
     default:
