@@ -234,7 +234,13 @@ void CQuorView::keyPressEvent(QKeyEvent* event) {
     QAbstractScrollArea::keyPressEvent(event);
     return;
   }
-  model->onChar(character, 1, 0);
+  onChar(character, 1, 0);
+}
+
+void CQuorView::onChar(int character, int repeat, int flags) {
+  ChipModel* model = chip();
+  if (!model) return;
+  model->onChar(character, repeat, flags);
   showDrawn();
 }
 

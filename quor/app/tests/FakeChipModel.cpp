@@ -1,5 +1,6 @@
 #include "FakeChipModel.h"
 
+#include "quor/chip/ports/RunInputGuard.h"
 #include "quor/model/canvas/CCanvas.h"
 
 namespace quor::testing {
@@ -18,6 +19,20 @@ void FakeChipModel::note(const std::string& name, std::initializer_list<int> arg
     call += ")";
   }
   log_.calls.push_back(call);
+}
+
+void FakeChipModel::beginSimulation() {
+  note("beginSimulation");
+  simulating_ = true;
+  if (log_.onSimulation) log_.onSimulation();
+  if (log_.runPumps > 0) {
+    const RunInputGuard runInput(ui_);
+    for (int i = 0; i < log_.runPumps; ++i) {
+      if (log_.onPump) log_.onPump(i);
+      ui_.pumpRunInput();
+    }
+  }
+  simulating_ = false;
 }
 
 ChipSettingsRecord FakeChipModel::loadSettings(const std::string&) {

@@ -34,6 +34,9 @@ struct ChipLog {
   std::function<void()> onScroll;
   // Runs inside beginSimulation, while the model says it is simulating.
   std::function<void()> onSimulation;
+  // Then the run's input: this many pumps, each after onPump with its number.
+  int runPumps = 0;
+  std::function<void(int)> onPump;
 
   void clear() { calls.clear(); }
 };
@@ -50,12 +53,7 @@ class FakeChipModel : public ChipModel {
   void hideOscilloscope() override { note("hideOscilloscope"); }
   void createOscilloscopeProbe() override { note("createOscilloscopeProbe"); }
   void createSignalGenerator() override { note("createSignalGenerator"); }
-  void beginSimulation() override {
-    note("beginSimulation");
-    simulating_ = true;
-    if (log_.onSimulation) log_.onSimulation();
-    simulating_ = false;
-  }
+  void beginSimulation() override;
   bool isSimulating() const override { return simulating_; }
   void showCellUsage() override { note("showCellUsage"); }
   ChipSettingsRecord loadSettings(const std::string& iniPath) override;

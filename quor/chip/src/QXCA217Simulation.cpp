@@ -9,6 +9,7 @@
 #include "platform/numbers.h"
 #include "quor/chip/QXCA217.h"
 #include "quor/chip/ports/ChipUi.h"
+#include "quor/chip/ports/RunInputGuard.h"
 #include "quor/model/canvas/CCanvas.h"
 #include "quor/model/canvas/FramePort.h"
 #include "quor/model/circuit/Circuit.h"
@@ -286,7 +287,7 @@ void QXCA217::runSimulation() {
   std::vector<double> samples;
   std::int64_t stepsAhead = 0;
   bool firstStep = true;
-  ui_->beginRunInput();
+  const RunInputGuard runInput(*ui_);
   while (state.k < end) {
     runner.showEquations() = showEquations != 0;
     const std::int64_t batch =
@@ -340,7 +341,6 @@ void QXCA217::runSimulation() {
       break;
     }
   }
-  ui_->endRunInput();
   writeSimState(state, circuits_);
 }
 

@@ -182,7 +182,7 @@ TEST_F(SimRun, ProbesReadGeneratorsModulesAndTheReferenceWire) {
       [](SignalGenerator& s) { return s.kind == SignalGenerator::Square; });
   const sProbe& gen = *chip().generators()[0];
   const DevicePoint genGlyph = bench.canvas.worldToDevice(gen.getX(), gen.getY());
-  chip().onRButtonDown(0, genGlyph.x + 4, genGlyph.y + 4);
+  chip().onRButtonDown(0, genGlyph.x + 4, genGlyph.y - 4);  // the glyph stands above it
   EXPECT_EQ(bench.ui.calls(), std::vector<std::string>{"runSignalGeneratorDialog"});
   probeAt(pin);
   probeAt(e.out(g));
@@ -219,7 +219,7 @@ TEST_F(SimRun, ProbesReadGeneratorsModulesAndTheReferenceWire) {
   const std::size_t logged = scope().log()->size();
   const DevicePoint probeGlyph =
       bench.canvas.worldToDevice(chip().probes()[0]->getX(), chip().probes()[0]->getY());
-  chip().onRButtonDown(0, probeGlyph.x + 4, probeGlyph.y + 4);
+  chip().onRButtonDown(0, probeGlyph.x + 4, probeGlyph.y - 4);
   EXPECT_EQ(scope().log()->size(), logged + 1);
   EXPECT_EQ(scope().log()->back(), "showRestored");
   chip().hideOscilloscope();

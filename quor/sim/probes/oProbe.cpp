@@ -22,18 +22,10 @@ int oProbe::glyph() const {
   }
 }
 
-DeviceRect oProbe::glyphRect(float x, float y) const {
-  return probeGlyphRect(*canvas_, glyph(), x, y);
-}
+DeviceRect oProbe::glyphRect(float x, float y) const { return probeGlyphRect(*canvas_, x, y); }
 
-void oProbe::draw(const Colour& colour) {
+void oProbe::draw(const Colour&) {
   drawProbeGlyph(*canvas_, glyph(), getX(), getY(), rop3::SrcPaint);
-  if (contact_.result != 1) return;
-  const int rop = canvas_->setROP(rop2::CopyPen);
-  canvas_->setPenColor(colour.r, colour.g, colour.b);
-  canvas_->moveTo(getX(), getY());
-  canvas_->lineTo(contact_.worldPoint.x, contact_.worldPoint.y);
-  canvas_->setROP(rop);
 }
 
 void oProbe::drawOffset(float dx, float dy, std::uint32_t rop) {

@@ -9,9 +9,7 @@ namespace quor {
 
 sProbe::sProbe(CCanvas& canvas, int number) : canvas_(&canvas) { setSerial(number); }
 
-DeviceRect sProbe::glyphRect(float x, float y) const {
-  return probeGlyphRect(*canvas_, bitmapId::SignalGenerator, x, y);
-}
+DeviceRect sProbe::glyphRect(float x, float y) const { return probeGlyphRect(*canvas_, x, y); }
 
 void sProbe::draw() {
   drawProbeGlyph(*canvas_, bitmapId::SignalGenerator, getX(), getY(), rop3::SrcPaint);

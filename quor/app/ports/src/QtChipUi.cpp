@@ -5,10 +5,16 @@
 
 #include "quor/app/CQuorDoc.h"
 #include "quor/app/CQuorView.h"
+#include "quor/app/ports/RunInputFilter.h"
 #include "quor/sim/widgets/COscilloscopeDlg.h"
 #include "quor/sim/widgets/CSignalGeneratorDlg.h"
 
 namespace quor {
+
+QtChipUi::QtChipUi() = default;
+
+// The filter goes with the port, should a run never have ended its input.
+QtChipUi::~QtChipUi() = default;
 
 void QtChipUi::attach(CQuorDoc* document, std::function<QAction*(int)> findAction) {
   document_ = document;
@@ -86,6 +92,15 @@ std::unique_ptr<ScopeWindow> QtChipUi::createScopeWindow() {
   return window;
 }
 
+void QtChipUi::beginRunInput() {
+  if (runInput_) return;
+  runInput_ = std::make_unique<RunInputFilter>([this] {
+    if (CQuorView* view = document_ ? document_->view() : nullptr) view->onChar(27, 1, 0);
+  });
+}
+
 void QtChipUi::pumpRunInput() { QCoreApplication::processEvents(); }
+
+void QtChipUi::endRunInput() { runInput_.reset(); }
 
 }  // namespace quor

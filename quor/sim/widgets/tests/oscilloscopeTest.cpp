@@ -1,18 +1,40 @@
 // The oscilloscope window: made hidden, channels enabled and disabled by the chip model, Close
-// and Esc, trace dragging and hover cursors, resizing and the labels.
+// and Esc, trace dragging and hover cursors, resizing, scrolling and the time per division, the
+// labels and read-outs, and a sample store that runs out of memory.
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QtTest>
+#include <cstdlib>
+#include <new>
 
 #include "platform/testing/offscreenTestMain.h"
+#include "platform/testing/recordingMessageSink.h"
 #include "quor/sim/widgets/COscilloscopeDlg.h"
 #include "quor/sim/widgets/CToggleBitmapButton.h"
 
 using quor::COscilloscopeDlg;
 using quor::CToggleBitmapButton;
+
+// The test thread's next allocation fails, as one would with memory exhausted.
+namespace {
+thread_local bool failNextAllocation = false;
+}
+
+void* operator new(std::size_t size) {
+  if (failNextAllocation) {
+    failNextAllocation = false;
+    throw std::bad_alloc();
+  }
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 class OscilloscopeTest : public QObject {
   Q_OBJECT
@@ -110,6 +132,113 @@ class OscilloscopeTest : public QObject {
     QCOMPARE(control<QLabel>(dlg, 1017)->font().weight(), QFont::Black);
     QVERIFY(control<QLabel>(dlg, 1018)->styleSheet().contains("rgb(51, 255, 51)"));
     QVERIFY(control<QLabel>(dlg, 1037)->styleSheet().contains("rgb(255, 0, 0)"));
+  }
+
+  void sharedControlsCaptionsAndTexts() {
+    COscilloscopeDlg dlg;
+    QCOMPARE(control<QCheckBox>(dlg, 1015)->text(), QStringLiteral("Grid"));
+    QVERIFY(control<QCheckBox>(dlg, 1015)->isChecked());
+    QCOMPARE(control<QCheckBox>(dlg, 1047)->text(), QStringLiteral("Cursor"));
+    QVERIFY(!control<QCheckBox>(dlg, 1047)->isChecked());
+    QCOMPARE(control<QPushButton>(dlg, 1)->text(), QStringLiteral("Close"));
+    QCOMPARE(control<QLabel>(dlg, 1010)->text(), QStringLiteral("  5 us"));
+    QCOMPARE(control<QLabel>(dlg, 1040)->text(), QStringLiteral("   0.000 us"));
+    QCOMPARE(control<QLabel>(dlg, 1041)->text(), QStringLiteral("  50.000 us"));
+    QCOMPARE(control<QLabel>(dlg, 1037)->text(), QString());
+
+    // With the Cursor on, a click on the display fills the read-outs: at the left edge, the
+    // start of the scrolled record.
+    record(dlg);
+    control<QScrollBar>(dlg, 1042)->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    control<QCheckBox>(dlg, 1047)->setChecked(true);
+    QTest::mouseClick(dlg.displayArea(), Qt::LeftButton, {}, QPoint(0, 300));
+    QCOMPARE(control<QLabel>(dlg, 1037)->text(), QStringLiteral("  50.000 us"));
+    QCOMPARE(control<QLabel>(dlg, 1046)->text(), QStringLiteral("   1.00  V"));
+    QCOMPARE(control<QLabel>(dlg, 1043)->text(), QString());  // CH2 is off
+    control<QCheckBox>(dlg, 1047)->setChecked(false);
+    QCOMPARE(control<QLabel>(dlg, 1037)->text(), QString());
+    QCOMPARE(control<QLabel>(dlg, 1046)->text(), QString());
+  }
+
+  void sliderStepsAndTheScrollSpinFollow() {
+    COscilloscopeDlg dlg;
+    record(dlg);  // 2 ms at "  5 us": positions 0-399
+    auto* slider = control<QScrollBar>(dlg, 1042);
+    auto* spin = control<QSpinBox>(dlg, 1038);
+    QCOMPARE(slider->maximum(), 399);
+    QCOMPARE(spin->maximum(), 399);
+    struct Step {
+      QAbstractSlider::SliderAction action;
+      int value;
+    };
+    const Step steps[] = {
+        {QAbstractSlider::SliderSingleStepAdd, 1},   {QAbstractSlider::SliderPageStepAdd, 11},
+        {QAbstractSlider::SliderSingleStepSub, 10},  {QAbstractSlider::SliderToMaximum, 399},
+        {QAbstractSlider::SliderSingleStepAdd, 399}, {QAbstractSlider::SliderPageStepSub, 389},
+        {QAbstractSlider::SliderToMinimum, 0},       {QAbstractSlider::SliderPageStepSub, 0},
+    };
+    for (const Step& step : steps) {
+      slider->triggerAction(step.action);
+      QCOMPARE(slider->value(), step.value);
+      QCOMPARE(spin->value(), step.value);
+      QCOMPARE(dlg.model().scrollPosition(), step.value);
+    }
+    slider->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    QCOMPARE(control<QLabel>(dlg, 1040)->text(), QStringLiteral("  50.000 us"));
+    QCOMPARE(control<QLabel>(dlg, 1041)->text(), QStringLiteral(" 100.000 us"));
+
+    // The spin moves the slider, within the same range.
+    spin->setValue(250);
+    QCOMPARE(slider->value(), 250);
+    spin->setValue(1000);
+    QCOMPARE(spin->value(), 399);
+    QCOMPARE(slider->value(), 399);
+  }
+
+  void timePerDivisionIsHeldToWhatTheRecordNeeds() {
+    COscilloscopeDlg dlg;
+    record(dlg);
+    auto* index = control<QSpinBox>(dlg, 1027);
+    QCOMPARE(index->maximum(), 8);
+    index->setValue(12);
+    QCOMPARE(index->value(), 8);
+    QCOMPARE(dlg.model().timeIndex(), 8);
+    QCOMPARE(control<QLabel>(dlg, 1010)->text(), QStringLiteral("200 us"));
+    QCOMPARE(control<QScrollBar>(dlg, 1042)->maximum(), 9);
+    QCOMPARE(control<QLabel>(dlg, 1041)->text(), QStringLiteral("   2.000 ms"));
+
+    // The next run records 0.1 ms: the range shrinks and takes the index with it.
+    dlg.clearScopeTraces();
+    for (int i = 0; i < 200; ++i) dlg.addScopeSample(1, 1.0);
+    dlg.refreshScope();
+    QCOMPARE(index->maximum(), 5);
+    QCOMPARE(index->value(), 5);
+    QCOMPARE(control<QLabel>(dlg, 1010)->text(), QStringLiteral(" 20 us"));
+  }
+
+  void outOfMemoryIsShownOnceARun() {
+    platform::testing::ScopedRecordingSink sink{platform::AnswerOk, platform::AnswerOk};
+    COscilloscopeDlg dlg;
+    dlg.enableScopeChannel(1);
+    auto addFailing = [&dlg] {
+      failNextAllocation = true;
+      dlg.addScopeSample(1, 1.0);
+      failNextAllocation = false;
+    };
+    addFailing();
+    addFailing();
+    QCOMPARE(sink.shown().size(), std::size_t{1});
+    QCOMPARE(sink.shown()[0].caption, std::string("Oscilloscope"));
+    QCOMPARE(sink.shown()[0].text, std::string("Out of memory!\n"));
+    QVERIFY(dlg.model().trace(1).samples.empty());
+    // The run goes on.
+    dlg.addScopeSample(1, 0.5);
+    QCOMPARE(dlg.model().trace(1).samples.size(), std::size_t{1});
+
+    // A new run may say it again.
+    dlg.clearScopeTraces();
+    addFailing();
+    QCOMPARE(sink.shown().size(), std::size_t{2});
   }
 };
 

@@ -47,6 +47,8 @@ class CQuorView : public QAbstractScrollArea {
   void zoomFit();
   // The canvas zoom (clamped to 1-10) with the extents, the scroll sizes and a render.
   void setZoom(float zoom);
+  // A character typed in the view (27 for Esc), for the chip model.
+  void onChar(int character, int repeat, int flags);
   // The oscilloscope window's close notice (queued by its sender).
   Q_INVOKABLE void hideOscilloscope();
   // The first activation: the Tools menu is built.

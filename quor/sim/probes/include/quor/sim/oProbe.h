@@ -20,8 +20,8 @@ class oProbe : public PlacedObject {
  public:
   oProbe(CCanvas& canvas, int channel);
 
-  // The glyph of its channel at its position (source OR destination), and a line in the colour
-  // from the glyph to the node it reads, when it has one.
+  // The glyph of its channel at its position (source OR destination). The glyphs bring their own
+  // channel colours: the colour the chip model passes is not used.
   void draw(const Colour& colour);
   // The glyph displaced by (dx, dy) world units with the given raster operation (exclusive-or for
   // drag images).

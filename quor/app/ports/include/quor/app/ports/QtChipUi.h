@@ -4,6 +4,7 @@
 // (an empty hook answers Cancel).
 
 #include <functional>
+#include <memory>
 
 #include "quor/chip/ports/ChipUi.h"
 
@@ -12,6 +13,7 @@ class QAction;
 namespace quor {
 
 class CQuorDoc;
+class RunInputFilter;
 
 struct ChipDialogHooks {
   std::function<SetParametersResult(const std::string& startDirectory, Circuit& circuit,
@@ -28,6 +30,9 @@ struct ChipDialogHooks {
 
 class QtChipUi : public ChipUi {
  public:
+  QtChipUi();
+  ~QtChipUi() override;
+
   void attach(CQuorDoc* document, std::function<QAction*(int)> findAction);
   ChipDialogHooks& hooks() { return hooks_; }
 
@@ -47,14 +52,17 @@ class QtChipUi : public ChipUi {
   // true when Done closed it.
   bool runSignalGeneratorDialog(SignalGenerator& generator) override;
   std::unique_ptr<ScopeWindow> createScopeWindow() override;
-  void beginRunInput() override {}
+  // From begin to end a run's input is sifted (RunInputFilter): Esc reaches the view's onChar,
+  // paints and queued calls run, the rest is dropped. The pump processes the queue once.
+  void beginRunInput() override;
   void pumpRunInput() override;
-  void endRunInput() override {}
+  void endRunInput() override;
 
  private:
   CQuorDoc* document_ = nullptr;
   std::function<QAction*(int)> findAction_;
   ChipDialogHooks hooks_;
+  std::unique_ptr<RunInputFilter> runInput_;
 };
 
 }  // namespace quor
