@@ -2,7 +2,7 @@
 #
 #   add_gtest_target(<name> SOURCES ... [LIBS ...] [LABELS ...] [TEST_PREFIX <p>] [OWN_MAIN]
 #                    [PINNED_FONTS])
-#   add_qttest_target(<name> SOURCES ... [LIBS ...] [LABELS ...] [ARGS ...])
+#   add_qttest_target(<name> SOURCES ... [LIBS ...] [LABELS ...] [ARGS ...] [PINNED_FONTS])
 #
 # Tests are labelled by the folder that registers them (platform, ravelin, model, sim, chip, app,
 # sievra, ...) plus any LABELS given. Tests labelled "sanitize" also build into the target
@@ -10,8 +10,8 @@
 # GoogleTest cases are discovered before the tests run (PRE_TEST), so the build never runs a test
 # binary. Every test runs with QT_QPA_PLATFORM=offscreen; discovery does not see that variable, so
 # a test main that builds a QApplication sets it when it is unset.
-# PINNED_FONTS runs the tests with PINNED_FONTS_CONFIG, so text compared with saved pictures is
-# drawn in the same faces on any desktop.
+# PINNED_FONTS runs the tests with PINNED_FONTS_CONFIG, so text compared with saved pictures, or
+# layouts measured against text, come out in the same faces on any desktop.
 
 include(GoogleTest)
 
@@ -72,7 +72,7 @@ function(add_gtest_target name)
 endfunction()
 
 function(add_qttest_target name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;ARGS" ${ARGN})
+  cmake_parse_arguments(T "PINNED_FONTS" "" "SOURCES;LIBS;LABELS;ARGS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} Qt6::Test)
   target_compile_definitions(${name} PRIVATE
@@ -81,8 +81,11 @@ function(add_qttest_target name)
   add_dependencies(${name} run_layout)
   _test_folder_label(folder)
   add_test(NAME ${name} COMMAND ${name} ${T_ARGS} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-  set_tests_properties(${name} PROPERTIES
-    LABELS "${folder};${T_LABELS}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  set(environment "QT_QPA_PLATFORM=offscreen")
+  if(T_PINNED_FONTS)
+    list(APPEND environment "FONTCONFIG_FILE=${PINNED_FONTS_CONFIG}")
+  endif()
+  set_tests_properties(${name} PROPERTIES LABELS "${folder};${T_LABELS}" ENVIRONMENT "${environment}")
   if("sanitize" IN_LIST T_LABELS)
     add_dependencies(sanitize_tests ${name})
   endif()

@@ -118,10 +118,17 @@ COscilloscopeDlg::COscilloscopeDlg(bool hasOwnerView) : hasOwnerView_(hasOwnerVi
   grid_->setChecked(true);
   cursor_ = named(new QCheckBox(QStringLiteral("Cursor")), 1047);
   auto* close = named(new QPushButton(QStringLiteral("Close")), 1);
-  for (QWidget* w : std::initializer_list<QWidget*>{timeIndex_, timeLabel_, scrollSpin_, startText_,
-                                                    endText_, timeReadout_, grid_, cursor_, close})
+  // Two rows, so that the window opens no wider than the 401-pixel display needs.
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{timeIndex_, timeLabel_, scrollSpin_, startText_, endText_})
     shared->addWidget(w);
+  shared->addStretch(1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(timeReadout_);
+  buttons->addStretch(1);
+  for (QWidget* w : std::initializer_list<QWidget*>{grid_, cursor_, close}) buttons->addWidget(w);
   grid->addLayout(shared, 6, 0, 1, 6);
+  grid->addLayout(buttons, 7, 0, 1, 6);
 
   connect(timeIndex_, &QSpinBox::valueChanged, this, [this](int v) {
     if (renewing_) return;

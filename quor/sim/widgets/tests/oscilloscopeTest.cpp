@@ -101,19 +101,21 @@ class OscilloscopeTest : public QObject {
     COscilloscopeDlg dlg;
     record(dlg);
     QWidget* area = dlg.displayArea();
-    QCOMPARE(dlg.display().channelAt(200, 120), 1);
+    // Shown at its initial size, the window is no wider than the display needs.
+    QCOMPARE(area->size(), QSize(401, 321));
+    QCOMPARE(dlg.display().channelAt(210, 119), 1);
     QTest::mouseMove(area, QPoint(300, 300));
     QCOMPARE(area->cursor().shape(), Qt::ArrowCursor);
-    QTest::mouseMove(area, QPoint(200, 120));
+    QTest::mouseMove(area, QPoint(210, 119));
     QCOMPARE(area->cursor().shape(), Qt::PointingHandCursor);
 
-    QTest::mousePress(area, Qt::LeftButton, {}, QPoint(200, 120));
-    QTest::mouseMove(area, QPoint(200, 97));  // 23 px: two units of 11.43
+    QTest::mousePress(area, Qt::LeftButton, {}, QPoint(210, 119));
+    QTest::mouseMove(area, QPoint(210, 96));  // 23 px: two units of 11.43
     QCOMPARE(dlg.model().channel(1).position, 2);
     QCOMPARE(control<QLabel>(dlg, 1021)->text(), QStringLiteral("2"));
-    QTest::mouseMove(area, QPoint(200, -80));
+    QTest::mouseMove(area, QPoint(210, -80));
     QCOMPARE(dlg.model().channel(1).position, 14);
-    QTest::mouseRelease(area, Qt::LeftButton, {}, QPoint(200, -80));
+    QTest::mouseRelease(area, Qt::LeftButton, {}, QPoint(210, -80));
   }
 
   void resizingKeepsTenByEight() {
