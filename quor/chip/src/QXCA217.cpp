@@ -293,8 +293,10 @@ void QXCA217::endGeneratorDrag() {
     if (currentGenerator_ == draggedGenerator_.get()) currentGenerator_ = nullptr;
     draggedGenerator_.reset();
     generatorDragOffset_ = {};
-    drawPlacedObjects();
   }
+  // A drop has erased the drag image and left the pin highlighted: the placed generator shows
+  // only when everything is drawn again, as after a probe's drop.
+  drawPlacedObjects();
   generatorDrag_ = 0;
   if (deleteMode_ == 0) setCursor(CursorShape::Arrow);
 }

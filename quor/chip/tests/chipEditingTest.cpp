@@ -310,6 +310,36 @@ TEST_F(ChipEditing, ProbesAttachToNodesAndGeneratorsShareNoIOCell) {
   EXPECT_EQ(chip().generators().size(), 1u);
 }
 
+// A drop ends with the canvas as a full repaint draws it: the placed glyph shown and the pin's
+// highlight gone, whether the generator's dialog was closed with Done or Cancel.
+TEST_F(ChipEditing, ADroppedProbeOrGeneratorShowsAsARepaintDrawsIt) {
+  struct Case {
+    const char* name;
+    bool generator;
+    bool done;
+  };
+  for (const Case& c : {Case{"probe", false, true}, Case{"generator, Done", true, true},
+                        Case{"generator, Cancel", true, false}}) {
+    SCOPED_TRACE(c.name);
+    ChipBench fresh;
+    Editor edit(fresh);
+    edit.chip().setGeneratorPlacedHook([&](sProbe&) { return c.done; });
+    const DevicePoint pin = fresh.pinPt("LC", 1);
+    if (c.generator) {
+      edit.chip().beginGeneratorPlacement(std::make_unique<sProbe>(fresh.canvas, 0));
+    } else {
+      edit.chip().attachChannelProbe(std::make_unique<oProbe>(fresh.canvas, 1));
+      edit.chip().beginProbePlacement(*edit.chip().channelProbe(1));
+    }
+    edit.move(pin);
+    edit.click(pin);
+    ASSERT_EQ(edit.chip().generators().size() + edit.chip().probes().size(), c.done ? 1u : 0u);
+    const QImage dropped = fresh.image().copy();
+    fresh.paint();
+    EXPECT_TRUE(dropped == fresh.image());
+  }
+}
+
 TEST_F(ChipEditing, TheRubberBandLeavesNoTrace) {
   Circuit* g = e.G(2, 2);
   bench.paint();

@@ -48,6 +48,19 @@ QLabel* colouredLabel(int id, scope::ScopeRgb rgb, const QFont& font) {
   return label;
 }
 
+// The widest texts of the time and volt formats ("%8.3f ms", "%7.2f mV").
+constexpr const char* kWidestTime = "8888.888 ms";
+constexpr const char* kWidestVolts = "-888.88 mV";
+
+// A text that changes after the window is laid out (the record's times, the read-outs) keeps
+// the room of its widest form; otherwise the layout, planned around a short or empty text,
+// squeezes it and cuts off its unit.
+void reserveWidth(QLabel* label, const char* widest) {
+  label->setText(QString::fromLatin1(widest));
+  label->setMinimumWidth(label->sizeHint().width());
+  label->clear();
+}
+
 }  // namespace
 
 COscilloscopeDlg::COscilloscopeDlg(bool hasOwnerView) : hasOwnerView_(hasOwnerView) {
@@ -83,6 +96,7 @@ COscilloscopeDlg::COscilloscopeDlg(bool hasOwnerView) : hasOwnerView_(hasOwnerVi
     ch.position->setRange(-scope::kPositionLimit, scope::kPositionLimit);
     ch.shown = colouredLabel(ids.shown, rgb, bold);
     ch.readout = colouredLabel(ids.readout, rgb, bold);
+    reserveWidth(ch.readout, kWidestVolts);
     const int row = 1 + c;
     grid->addWidget(ch.button, row, 0);
     grid->addWidget(ch.volts, row, 1);
@@ -114,6 +128,7 @@ COscilloscopeDlg::COscilloscopeDlg(bool hasOwnerView) : hasOwnerView_(hasOwnerVi
   startText_ = named(new QLabel, 1040);
   endText_ = named(new QLabel, 1041);
   timeReadout_ = colouredLabel(1037, scope::kScopeCursorColour, bold);
+  for (QLabel* text : {startText_, endText_, timeReadout_}) reserveWidth(text, kWidestTime);
   grid_ = named(new QCheckBox(QStringLiteral("Grid")), 1015);
   grid_->setChecked(true);
   cursor_ = named(new QCheckBox(QStringLiteral("Cursor")), 1047);

@@ -162,6 +162,32 @@ class OscilloscopeTest : public QObject {
     QCOMPARE(control<QLabel>(dlg, 1046)->text(), QString());
   }
 
+  // The texts that change with the record and the cursor keep room for their widest form: a
+  // window laid out when they were empty or short must not cut off their units later.
+  void changingTextsFitAtTheInitialSize() {
+    COscilloscopeDlg dlg;
+    dlg.setScopeTimeStep(5e-7);
+    dlg.enableScopeChannel(1);
+    dlg.enableScopeChannel(2);
+    for (int i = 0; i < 2000000; ++i) {
+      dlg.addScopeSample(1, -0.25f);
+      dlg.addScopeSample(2, -2.0f);
+    }
+    dlg.show();
+    dlg.refreshScope();
+    control<QSpinBox>(dlg, 1027)->setValue(12);  // 20 ms a division, to 200 ms
+    control<QCheckBox>(dlg, 1047)->setChecked(true);
+    const int right = dlg.displayArea()->width() - 1;
+    QTest::mouseClick(dlg.displayArea(), Qt::LeftButton, {}, QPoint(right, 300));
+    QCoreApplication::processEvents();
+    QCOMPARE(control<QLabel>(dlg, 1037)->text().trimmed().right(2), QStringLiteral("ms"));
+    QCOMPARE(control<QLabel>(dlg, 1046)->text(), QStringLiteral("-250.00 mV"));
+    for (int id : {1040, 1041, 1037, 1046, 1043, 1047}) {
+      QWidget* w = control<QWidget>(dlg, id);
+      QVERIFY2(w->width() >= w->sizeHint().width(), qPrintable(QString::number(id)));
+    }
+  }
+
   void sliderStepsAndTheScrollSpinFollow() {
     COscilloscopeDlg dlg;
     record(dlg);  // 2 ms at "  5 us": positions 0-399
