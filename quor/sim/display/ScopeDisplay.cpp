@@ -19,10 +19,19 @@ constexpr std::size_t kTracePiece = 16;
 
 // The trace is stroked opaque onto a black layer, which is then exclusive-or'ed in once. Pieces
 // that share their end segment cover every join, and drawn opaque their overlaps do not cancel:
-// the layer holds exactly the pixels of the whole polyline.
-void ScopeDisplay::drawTraceLayer(const std::vector<QPoint>& line, const QColor& colour) {
-  if (layer_.size() != image_.size()) layer_ = QImage(image_.size(), QImage::Format_RGB32);
-  layer_.fill(Qt::black);
+// the layer holds exactly the pixels of the whole polyline. Only the trace's bounds (with room
+// for the pen and its mitres) are copied and then cleared again, so the layer stays black.
+void ScopeDisplay::xorTrace(QPainter& target, const std::vector<QPoint>& line,
+                            const QColor& colour) {
+  if (layer_.size() != image_.size()) {
+    layer_ = QImage(image_.size(), QImage::Format_RGB32);
+    layer_.fill(Qt::black);
+  }
+  QPolygon outline(static_cast<int>(line.size()));
+  std::copy(line.begin(), line.end(), outline.begin());
+  const int room = 4 * scope::kScopeTracePenWidth;
+  const QRect bounds = outline.boundingRect().adjusted(-room, -room, room, room) & layer_.rect();
+  if (bounds.isEmpty()) return;
   QPainter painter(&layer_);
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.setPen(
@@ -32,6 +41,8 @@ void ScopeDisplay::drawTraceLayer(const std::vector<QPoint>& line, const QColor&
     painter.drawPolyline(line.data() + first, static_cast<int>(end - first));
     if (end == line.size()) break;
   }
+  target.drawImage(bounds.topLeft(), layer_, bounds);
+  painter.fillRect(bounds, Qt::black);
 }
 
 void ScopeDisplay::redraw() {
@@ -54,8 +65,7 @@ void ScopeDisplay::redraw() {
     std::vector<QPoint> line;
     line.reserve(points.size());
     for (const scope::ScopePoint& p : points) line.emplace_back(p.x, p.y);
-    drawTraceLayer(line, toQColor(scope::scopeChannelColour(c)));
-    painter.drawImage(0, 0, layer_);
+    xorTrace(painter, line, toQColor(scope::scopeChannelColour(c)));
   }
   if (model_.cursor && model_.cursorColumn >= 0) {
     painter.setPen(QPen(toQColor(scope::kScopeCursorColour), scope::kScopeCursorPenWidth));

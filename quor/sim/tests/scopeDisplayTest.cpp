@@ -131,6 +131,9 @@ TEST_F(ScopeDisplayTest, FoldedTracesKeepThePixelsOfWholePolylines) {
   }
   painter.end();
   EXPECT_EQ(display.image(), expected);
+  // Nothing of one drawing is left over for the next.
+  display.redraw();
+  EXPECT_EQ(display.image(), expected);
 }
 
 }  // namespace

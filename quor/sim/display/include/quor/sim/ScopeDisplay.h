@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPainter>
 #include <QPoint>
 #include <vector>
 
@@ -22,7 +23,7 @@ class ScopeDisplay {
   int channelAt(int x, int y) const;
 
  private:
-  void drawTraceLayer(const std::vector<QPoint>& line, const QColor& colour);
+  void xorTrace(QPainter& target, const std::vector<QPoint>& line, const QColor& colour);
 
   const scope::ScopeModel& model_;
   QImage image_;
