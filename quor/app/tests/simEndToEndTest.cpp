@@ -8,12 +8,10 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QtTest>
-#include <deque>
 #include <filesystem>
-#include <functional>
 
+#include "ModalScript.h"
 #include "ShellFixture.h"
 #include "platform/ini.h"
 #include "platform/testing/offscreenTestMain.h"
@@ -26,53 +24,7 @@
 
 using quor::testing::Shell;
 
-namespace {
-
-// Works the modal dialogs that open while it lives, from the event loops they run: each one
-// expected is found by its objectName and handed to its action. One that nobody expects is ended
-// after a while and noted, so that a wrong or a missing step fails the test instead of hanging it.
-class ModalScript {
- public:
-  ModalScript() {
-    timer_.setInterval(10);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
-    timer_.start();
-  }
-
-  void expect(QString name, std::function<void(QDialog&)> act) {
-    expected_.push_back({std::move(name), std::move(act)});
-  }
-  // The dialogs expected that have not come yet.
-  std::size_t pending() const { return expected_.size(); }
-  const QStringList& unexpected() const { return unexpected_; }
-
- private:
-  void poll() {
-    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (!dialog) {
-      waited_ = 0;
-      return;
-    }
-    if (!expected_.empty() && dialog->objectName() == expected_.front().first) {
-      const auto act = std::move(expected_.front().second);
-      expected_.pop_front();
-      waited_ = 0;
-      act(*dialog);
-      return;
-    }
-    if (++waited_ < 500) return;
-    waited_ = 0;
-    unexpected_ << dialog->objectName() + QStringLiteral(" ") + dialog->windowTitle();
-    dialog->done(QDialog::Rejected);
-  }
-
-  std::deque<std::pair<QString, std::function<void(QDialog&)>>> expected_;
-  QStringList unexpected_;
-  QTimer timer_;
-  int waited_ = 0;
-};
-
-}  // namespace
+using quor::testing::ModalScript;
 
 class SimEndToEndTest : public QObject {
   Q_OBJECT
@@ -132,7 +84,7 @@ class SimEndToEndTest : public QObject {
 
     // G, then a click on the pin: the generator's dialog, set to 1 kHz, and Done.
     ModalScript dialogs;
-    dialogs.expect(QStringLiteral("164"), [](QDialog& dialog) {
+    dialogs.expect(QStringLiteral("Signal Generator Control"), [](QDialog& dialog) {
       dialog.findChild<QLineEdit*>(QStringLiteral("1002"))->setText(QStringLiteral("1"));
       dialog.findChild<QPushButton*>(QStringLiteral("1"))->click();
     });

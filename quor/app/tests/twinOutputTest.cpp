@@ -3,16 +3,15 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QTimer>
 #include <QtTest>
 #include <chrono>
 #include <filesystem>
 
+#include "ModalScript.h"
 #include "ShellFixture.h"
 #include "platform/ini.h"
 #include "platform/recordingSoundPlayer.h"
@@ -94,40 +93,28 @@ class TwinOutputTest : public QObject {
     const auto old = std::filesystem::last_write_time(ini) - std::chrono::hours(24);
     std::filesystem::last_write_time(ini, old);
 
-    // Polls for the dialog while the command's modal loop runs and cancels it. Any other dialog
-    // still open after the time limit is rejected, so that the command always returns: a dialog
-    // that never shows, or another in its place, fails the test instead of hanging it.
-    bool seen = false;
+    // The dialog is cancelled from the command's modal loop; any other dialog is rejected after a
+    // while, so a dialog that never shows, or another in its place, fails instead of hanging.
+    bool isParamsDialog = false;
     QWidget* seenParent = nullptr;
     QString seenTitle;
-    QElapsedTimer elapsed;
-    elapsed.start();
-    QTimer closer;
-    closer.setInterval(20);
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-      for (QWidget* window : QApplication::topLevelWidgets()) {
-        auto* dialog = qobject_cast<QDialog*>(window);
-        if (dialog == nullptr || !dialog->isVisible()) continue;
-        if (auto* params = qobject_cast<quor::CElectricalParamsDlg*>(dialog); params && !seen) {
-          seen = true;
-          seenParent = params->parentWidget();
-          seenTitle = params->windowTitle();
-          if (auto* cancel = params->findChild<QPushButton*>(QStringLiteral("2"))) cancel->click();
-        } else if (elapsed.elapsed() > 5000) {
-          dialog->reject();
-        }
-      }
+    quor::testing::ModalScript script;
+    script.expect(QStringLiteral("Set Electrical Parameters"), [&](QDialog& dialog) {
+      isParamsDialog = qobject_cast<quor::CElectricalParamsDlg*>(&dialog) != nullptr;
+      seenParent = dialog.parentWidget();
+      seenTitle = dialog.windowTitle();
+      if (auto* cancel = dialog.findChild<QPushButton*>(QStringLiteral("2"))) cancel->click();
     });
-    closer.start();
     QAction* command = shell.frame->action(32771);
     QVERIFY(command);
     QCOMPARE(command->text(), QStringLiteral("&Chip settings..."));
     QVERIFY(command->isEnabled());
     command->trigger();
-    closer.stop();
     shell.settle();
 
-    QVERIFY2(seen, "the chip settings dialog never showed");
+    QVERIFY2(script.pending() == 0, "the chip settings dialog never showed");
+    QCOMPARE(script.unexpected(), QStringList());
+    QVERIFY(isParamsDialog);
     QCOMPARE(seenTitle, QStringLiteral("Set Electrical Parameters"));
     QCOMPARE(seenParent, static_cast<QWidget*>(shell.frame.get()));
     const std::string values = platform::readProfileString("Settings", "Values", "", 256, ini);
