@@ -34,7 +34,18 @@ constexpr std::array<WaveButton, 6> kWaveButtons{{
     {SignalGenerator::Impulse, 1057, "IMPULSE", "Dirac Impulse"},
 }};
 
+// The fields checked when they lose focus.
+constexpr std::array kCheckedFields{
+    SignalGenerator::Field::Amplitude, SignalGenerator::Field::DutyCycle,
+    SignalGenerator::Field::Frequency, SignalGenerator::Field::ImpulseTime,
+    SignalGenerator::Field::Offset};
+
 QString number(double value) { return QString::fromStdString(formatDoubleField(value)); }
+
+void focusAndSelect(QLineEdit* edit) {
+  edit->setFocus(Qt::OtherFocusReason);
+  edit->selectAll();
+}
 
 platform::MessageOwner ownerOf(const QWidget* widget) {
   return platform::MessageOwner::of(platform::qt::ownerToken(widget));
@@ -113,8 +124,7 @@ CSignalGeneratorDlg::CSignalGeneratorDlg(SignalGenerator& generator, QWidget* pa
   connect(cancel, &QPushButton::clicked, this, &CSignalGeneratorDlg::reject);
   connect(browse_, &QPushButton::clicked, this, &CSignalGeneratorDlg::browse);
 
-  using F = SignalGenerator::Field;
-  for (F field : {F::Amplitude, F::DutyCycle, F::Frequency, F::ImpulseTime, F::Offset})
+  for (SignalGenerator::Field field : kCheckedFields)
     connect(editOf(field), &QLineEdit::editingFinished, this, [this, field] { fieldLeft(field); });
 
   generator_.init();
@@ -142,8 +152,7 @@ QLineEdit* CSignalGeneratorDlg::editOf(SignalGenerator::Field field) const {
 }
 
 void CSignalGeneratorDlg::writeFields() {
-  using F = SignalGenerator::Field;
-  for (F field : {F::Amplitude, F::DutyCycle, F::Frequency, F::ImpulseTime, F::Offset})
+  for (SignalGenerator::Field field : kCheckedFields)
     editOf(field)->setText(number(generator_.valueOf(field)));
   phase_.edit->setText(number(generator_.phase));
   file_.edit->setText(QString::fromStdString(generator_.dataFileName));
@@ -175,8 +184,7 @@ void CSignalGeneratorDlg::applyFieldRules() {
 
 void CSignalGeneratorDlg::restoreField(QLineEdit* edit, double value) {
   edit->setText(number(value));
-  edit->setFocus(Qt::OtherFocusReason);
-  edit->selectAll();
+  focusAndSelect(edit);
 }
 
 void CSignalGeneratorDlg::fieldLeft(SignalGenerator::Field field) {
@@ -212,8 +220,7 @@ void CSignalGeneratorDlg::accept() {
   for (const Read& r : reads) {
     const auto value = readDoubleField(r.edit->text().toStdString(), ownerOf(this), r.range);
     if (!value) {
-      r.edit->setFocus(Qt::OtherFocusReason);
-      r.edit->selectAll();
+      focusAndSelect(r.edit);
       return;
     }
     values.push_back(*value);

@@ -5,11 +5,12 @@
 
 #include <QColor>
 #include <QImage>
-#include <QPainter>
 #include <QPoint>
 #include <vector>
 
 #include "quor/sim/scope/ScopeModel.h"
+
+class QPainter;
 
 namespace quor {
 
