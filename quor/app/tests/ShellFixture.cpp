@@ -78,6 +78,12 @@ void Shell::finish() {
   doc.reset();
 }
 
+QStringList Shell::calls() const {
+  QStringList out;
+  for (const std::string& c : log.calls) out << QString::fromStdString(c);
+  return out;
+}
+
 FakeChipModel* Shell::chip() const {
   return doc ? static_cast<FakeChipModel*>(doc->getDevice()) : nullptr;
 }

@@ -3,6 +3,7 @@
 // folder with quordata/quor.ini (when given) and a Circuits folder beside it. The current
 // directory is restored when the fixture ends; recent files start empty.
 
+#include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
 #include <optional>
@@ -46,6 +47,8 @@ class Shell {
   void finish();
 
   FakeChipModel* chip() const;
+  // The chip models' calls so far, for comparing.
+  QStringList calls() const;
   CQuorView& view() { return frame->view(); }
   std::string path(const std::string& relative) const;
 

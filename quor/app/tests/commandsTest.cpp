@@ -12,16 +12,6 @@ using platform::testing::ScopedRecordingSink;
 using quor::testing::Shell;
 using quor::testing::ShellOptions;
 
-namespace {
-
-QStringList calls(const Shell& shell) {
-  QStringList out;
-  for (const std::string& c : shell.log.calls) out << QString::fromStdString(c);
-  return out;
-}
-
-}  // namespace
-
 class CommandsTest : public QObject {
   Q_OBJECT
 
@@ -65,7 +55,7 @@ class CommandsTest : public QObject {
     shell.log.clear();
     QTest::keySequence(shell.view().viewport(), key);
     shell.settle();
-    QCOMPARE(calls(shell), expected);
+    QCOMPARE(shell.calls(), expected);
   }
 
   void everyCommandIdReachesItsOperation_data() {
@@ -109,7 +99,7 @@ class CommandsTest : public QObject {
     QVERIFY(action->isEnabled());
     action->trigger();
     shell.settle();
-    QCOMPARE(calls(shell), expected);
+    QCOMPARE(shell.calls(), expected);
   }
 
   void toolItemsRunTheirTools() {
@@ -179,8 +169,8 @@ class CommandsTest : public QObject {
     QVERIFY(requests[0].canvas == shell.view().canvas());
     QCOMPARE(QString::fromStdString(requests[0].preselectLibrary), firstPreselect);
     QCOMPARE(QString::fromStdString(requests[1].preselectLibrary), secondPreselect);
-    QCOMPARE(calls(shell), (QStringList{"cancelMode", "beginPlaceIPmodule(lib one,(G01) Gain,)",
-                                        "cancelMode", "beginPlaceIPmodule(lib one,(G01) Gain,)"}));
+    QCOMPARE(shell.calls(), (QStringList{"cancelMode", "beginPlaceIPmodule(lib one,(G01) Gain,)",
+                                         "cancelMode", "beginPlaceIPmodule(lib one,(G01) Gain,)"}));
     QVERIFY(sink.shown().empty());
   }
 
@@ -207,7 +197,7 @@ class CommandsTest : public QObject {
     shell.start();
     shell.log.clear();
     shell.frame->action(32780)->trigger();
-    QCOMPARE(calls(shell), QStringList{"cancelMode"});
+    QCOMPARE(shell.calls(), QStringList{"cancelMode"});
   }
 };
 

@@ -23,12 +23,6 @@ constexpr int RunPumps = 500;
 // The pump before which the test's input arrives.
 constexpr int InputPump = 100;
 
-QStringList calls(const Shell& shell) {
-  QStringList out;
-  for (const std::string& c : shell.log.calls) out << QString::fromStdString(c);
-  return out;
-}
-
 enum class Input { Click, KeyD, F5, CloseBox };
 
 void deliver(Shell& shell, Input input) {
@@ -110,7 +104,7 @@ class SimInput : public QObject {
       if (closing) sink.answer(platform::AnswerCancel);
       deliver(shell, input);
       shell.settle();
-      QCOMPARE(calls(shell), outside);
+      QCOMPARE(shell.calls(), outside);
       QCOMPARE(sink.shown().size(), boxes + (closing ? 1 : 0));
       if (closing) QCOMPARE(sink.shown().back().text, std::string("Save changes to Untitled?"));
     };
@@ -129,7 +123,7 @@ class SimInput : public QObject {
     shell.chip()->beginSimulation();
     shell.settle();
     QVERIFY(delivered);
-    QCOMPARE(calls(shell), QStringList{"beginSimulation"});
+    QCOMPARE(shell.calls(), QStringList{"beginSimulation"});
     QCOMPARE(sink.shown().size(), boxes);
     QVERIFY(shell.frame->isVisible());
 
@@ -150,7 +144,7 @@ class SimInput : public QObject {
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, shell.chip()->beginSimulation());
     shell.log.clear();
     deliver(shell, Input::Click);
-    QCOMPARE(calls(shell), (QStringList{"onLButtonDown(1,30,40)", "onLButtonUp(0,30,40)"}));
+    QCOMPARE(shell.calls(), (QStringList{"onLButtonDown(1,30,40)", "onLButtonUp(0,30,40)"}));
   }
 
   void escReachesTheViewOnceAndTheScopeStaysOpen() {
@@ -166,12 +160,12 @@ class SimInput : public QObject {
     shell.log.onPump = [&](int i) {
       // Outside the run Esc would close the scope (its Cancel).
       if (i == InputPump) QTest::keyClick(scope, Qt::Key_Escape);
-      if (i == InputPump + 1) seenAfterEsc = calls(shell);
+      if (i == InputPump + 1) seenAfterEsc = shell.calls();
     };
     shell.chip()->beginSimulation();
     shell.settle();
     QCOMPARE(seenAfterEsc, (QStringList{"beginSimulation", "onChar(27,1,0)"}));
-    QCOMPARE(calls(shell), (QStringList{"beginSimulation", "onChar(27,1,0)"}));
+    QCOMPARE(shell.calls(), (QStringList{"beginSimulation", "onChar(27,1,0)"}));
     QVERIFY(scope->isVisible());
   }
 
@@ -236,7 +230,7 @@ class SimInput : public QObject {
     QCOMPARE(clicked, platform::AnswerYes);
     QCOMPARE(escaped, platform::AnswerCancel);
     // The box's Esc was its own: the run was not asked to stop.
-    QCOMPARE(calls(shell), QStringList{"beginSimulation"});
+    QCOMPARE(shell.calls(), QStringList{"beginSimulation"});
   }
 
   void scopeCloseReachesTheChipModelThroughTheView() {
@@ -246,12 +240,12 @@ class SimInput : public QObject {
     quor::COscilloscopeDlg* scope = shownScope(shell, owner);
     shell.log.clear();
     scope->findChild<QPushButton*>(QStringLiteral("1"))->click();
-    QCOMPARE(calls(shell), QStringList{});  // queued: the window's handler is still running
+    QCOMPARE(shell.calls(), QStringList{});  // queued: the window's handler is still running
     shell.settle();
-    QCOMPARE(calls(shell), QStringList{"hideOscilloscope"});
+    QCOMPARE(shell.calls(), QStringList{"hideOscilloscope"});
     QTest::keyClick(scope, Qt::Key_Escape);
     shell.settle();
-    QCOMPARE(calls(shell), (QStringList{"hideOscilloscope", "hideOscilloscope"}));
+    QCOMPARE(shell.calls(), (QStringList{"hideOscilloscope", "hideOscilloscope"}));
   }
 };
 

@@ -183,10 +183,8 @@ class ViewTest : public QObject {
     QTest::mouseRelease(area, Qt::LeftButton, Qt::ControlModifier, QPoint(10, 20));
     QTest::mousePress(area, Qt::RightButton, Qt::NoModifier, QPoint(5, 6));
     QTest::mouseRelease(area, Qt::RightButton, Qt::NoModifier, QPoint(5, 6));
-    QStringList calls;
-    for (const std::string& c : shell.log.calls) calls << QString::fromStdString(c);
-    QCOMPARE(calls, (QStringList{"onMouseMove(0,30,40)", "onLButtonDown(9,10,20)",
-                                 "onLButtonUp(8,10,20)", "onRButtonDown(2,5,6)"}));
+    QCOMPARE(shell.calls(), (QStringList{"onMouseMove(0,30,40)", "onLButtonDown(9,10,20)",
+                                         "onLButtonUp(8,10,20)", "onRButtonDown(2,5,6)"}));
   }
 };
 
