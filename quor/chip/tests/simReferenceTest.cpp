@@ -298,13 +298,15 @@ TEST(SimReference, TheIntegratorRampsAtItsRealisedUnityGainFrequency) {
 }
 
 TEST(SimReference, TheNotchSitsAtItsRealisedFrequencyAndFollowsTheAnalogNotch) {
-  Design probeDesign;
-  Circuit* realisedModule = probeDesign.module(F07, {"20", "1", "1", "0.707", "25"});
-  ASSERT_NE(realisedModule, nullptr);
-  const double f0 = resultNumber(*realisedModule, "NotchFreq [kHz]:");
-  const double G = realised(*realisedModule, 1).value;
-  const double K2 = realised(*realisedModule, 2).value;
-  const double Q = realised(*realisedModule, 3).value;
+  const std::vector<std::string> defaults{"20", "1", "1", "0.707", "25"};
+  // The realised values, from a calculation of its own.
+  Design calculated;
+  const Circuit* notch = calculated.module(F07, defaults);
+  ASSERT_NE(notch, nullptr);
+  const double f0 = resultNumber(*notch, "NotchFreq [kHz]:");
+  const double G = realised(*notch, 1).value;
+  const double K2 = realised(*notch, 2).value;
+  const double Q = realised(*notch, 3).value;
   ASSERT_GT(f0, 0.0);
   // (K2 s^2 + G w0^2) / (s^2 + s w0 / Q + w0^2), s = j w, with w over w0.
   const auto analog = [&](double f) {
@@ -327,7 +329,7 @@ TEST(SimReference, TheNotchSitsAtItsRealisedFrequencyAndFollowsTheAnalogNotch) {
     const double f = row.times * f0;
     SCOPED_TRACE(std::to_string(f) + " kHz");
     Design d;
-    Circuit* c = d.module(F07, {"20", "1", "1", "0.707", "25"});
+    Circuit* c = d.module(F07, defaults);
     ASSERT_NE(c, nullptr);
     d.probe(d.drive("LC", wave(SignalGenerator::Sine, 0.5, f), d.in(c)));
     d.probe(d.out(c));
