@@ -113,7 +113,10 @@ class SimEndToEndTest : public QObject {
     QCOMPARE(ch1.size(), std::size_t{4000});
     QCOMPARE(ch2.size(), std::size_t{4000});
     QVERIFY2(std::abs(ch1[500] - 1.0) <= 1e-6, qPrintable(QString::number(ch1[500])));
-    QVERIFY2(std::abs(ch2[500] + 2.0) <= 1e-6, qPrintable(QString::number(ch2[500])));
+    // G01 samples in phase 1 (odd steps) and holds in phase 2: at the peak it shows -2 times the
+    // step before.
+    QVERIFY2(std::abs(ch2[500] + 2.0 * ch1[499]) <= 1e-5, qPrintable(QString::number(ch2[500])));
+    QCOMPARE(ch2[500], ch2[499]);
     for (const auto& box : sink.shown()) qWarning("box: %s", box.text.c_str());
     QVERIFY(sink.shown().empty());
     QCOMPARE(dialogs.unexpected(), QStringList());

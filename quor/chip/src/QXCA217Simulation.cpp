@@ -279,7 +279,15 @@ void QXCA217::runSimulation() {
   WorkerInterpreterClient client(worker, owner);
   SimRunner runner(worker, client, owner);
   runner.setFixedBatchSize(simBatchSteps);
-  runner.load(plan);
+  // A worker that cannot start or take the plan ends the run at once: every batch would try to
+  // load again and show its box again. Its creation box is shown already; a crash's text is not.
+  const SimBatchOutcome load = runner.load(plan);
+  const bool loaded = load.result.stop != SimStop::Failure;
+  if (!loaded) {
+    if (!load.textDisplay.empty()) showTextDisplay(owner, load.textDisplay);
+    stopRequested = 1;
+    terminated();
+  }
 
   const std::int64_t end = plan.startIndex + plan.stepCount;
   const std::size_t probeCount = plan.probes.size();
@@ -288,7 +296,7 @@ void QXCA217::runSimulation() {
   std::int64_t stepsAhead = 0;
   bool firstStep = true;
   const RunInputGuard runInput(*ui_);
-  while (state.k < end) {
+  while (loaded && state.k < end) {
     runner.showEquations() = showEquations != 0;
     const std::int64_t batch =
         std::min<std::int64_t>(showEquations != 0 ? 1 : runner.nextBatchSize(), end - state.k);

@@ -8,6 +8,8 @@
 
 #include "chipEditSupport.h"
 #include "chipTestSupport.h"
+#include "platform/InterpreterWorker.h"
+#include "platform/loader.h"
 #include "quor/sim/SignalGenerator.h"
 #include "quor/sim/oProbe.h"
 #include "quor/sim/sProbe.h"
@@ -334,6 +336,34 @@ TEST_F(SimFailures, AFailingModuleEndsTheRunAndTheNextRunWorks) {
   run(0, 0.00001, 0);
   EXPECT_EQ(scope().samples(1).size(), 20u);
   EXPECT_EQ(bench.sink.shown().size(), 3u);
+}
+
+TEST_F(SimFailures, AWorkerThatCannotStartShowsItsBoxOnceAndEndsTheRun) {
+  Circuit* g = e.G(2, 2);
+  e.wire(bench.pinPt("LC", 1), e.in(g));
+  chip().cancelMode();
+  probeAt(e.out(g));
+  platform::InterpreterWorker& worker = platform::InterpreterWorker::process();
+  struct Restore {
+    platform::InterpreterWorker& worker;
+    ~Restore() { worker.setExecutableDirectory(platform::executableDirectory()); }
+  } restore{worker};
+  worker.endWorker();
+  worker.setExecutableDirectory("/nonexistent/folder");
+  bench.sink.answer(platform::AnswerOk);
+  bench.sink.answer(platform::AnswerOk);
+  run(0, 0.00001, 0);
+  ASSERT_EQ(bench.sink.shown().size(), 2u);
+  EXPECT_EQ(bench.sink.shown()[0].text.rfind("C Interpreter creation error\n", 0), 0u)
+      << bench.sink.shown()[0].text;
+  EXPECT_EQ(bench.sink.shown()[1].text, "Simulation terminated");
+  EXPECT_TRUE(scope().samples(1).empty());
+  EXPECT_EQ(chip().simRunning, 0);
+
+  worker.setExecutableDirectory(platform::executableDirectory());
+  run(0, 0.00001, 0);
+  EXPECT_EQ(scope().samples(1).size(), 20u);
+  EXPECT_EQ(bench.sink.shown().size(), 2u);
 }
 
 }  // namespace

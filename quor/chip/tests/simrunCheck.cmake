@@ -22,8 +22,11 @@ if(MODE STREQUAL "DEMO")
   if(NOT count EQUAL 4001)
     message(FATAL_ERROR "expected a header and 4000 rows, got ${count} lines")
   endif()
-  foreach(row "t_ms CH1 CH2\n0.000000 " "\n0.250000 1.000000 -2.000000\n"
-              "\n0.750000 -1.000000 2.000000\n")
+  # G01 takes its input in phase 1 (odd steps) and holds its output in phase 2 (even steps), so
+  # the sine's peak at 0.25 ms finds it holding the sample of 0.2495 ms.
+  foreach(row "t_ms CH1 CH2\n0.000000 "
+              "\n0.249500 0.999995 -1.999990\n0.250000 1.000000 -1.999990\n"
+              "\n0.749500 -0.999995 1.999990\n0.750000 -1.000000 1.999990\n")
     string(FIND "${batched}" "${row}" at)
     if(at EQUAL -1)
       message(FATAL_ERROR "missing row ${row}")

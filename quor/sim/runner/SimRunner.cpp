@@ -24,13 +24,14 @@ SimRunner::SimRunner(platform::InterpreterWorker& worker, InterpreterClient& cli
                      platform::MessageOwner owner)
     : worker_(&worker), client_(&client), owner_(owner) {}
 
-void SimRunner::load(const SimPlan& plan) {
+SimBatchOutcome SimRunner::load(const SimPlan& plan) {
   plan_ = plan;
   ++runId_;
   loaded_ = false;
   batchSize_ = FirstBatch;
-  SimBatchOutcome ignored;
-  sendLoad(ignored);
+  SimBatchOutcome outcome;
+  sendLoad(outcome);
+  return outcome;
 }
 
 std::int64_t SimRunner::nextBatchSize() const {

@@ -58,7 +58,10 @@ const char* const G01Golden =
     "\n"
     "//Equations supplied by IPmodule:\n"
     "double ratio = (double)CC00 / (double)CI00;\n"
-    "printf(\"%f\", -ratio * VinA_0);\n";
+    "if (PHASE1 == 1)\n"
+    "  printf(\"%f\", -ratio * VinA_0);\n"
+    "else\n"
+    "  printf(\"%f\", Vout_1);\n";
 
 TEST(SimText, GoldenTexts) {
   {
@@ -105,7 +108,10 @@ TEST(SimText, GoldenTexts) {
               "\ndouble V1_1 = 0.000000;\ndouble V1_2 = 0.000000;\ndouble V1_3 = 0.000000;\n"
               "\nint PHASE1 = 0;\nint TZERO = 1;\n\n//Equations supplied by IPmodule:\n"
               "double sum = -((double)CC00 * VinA_0 + (double)CD01 * VinB_0) / (double)CI01;\n"
-              "printf(\"%f %f\", sum, sum);\n");
+              "if (PHASE1 == 1)\n"
+              "  printf(\"%f %f\", sum, sum);\n"
+              "else\n"
+              "  printf(\"%f %f\", Vout_1, V1_1);\n");
   }
   {
     SCOPED_TRACE("F07: capacitor names relative to the origin, V1 and V2 histories");

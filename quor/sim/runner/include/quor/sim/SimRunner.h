@@ -38,8 +38,9 @@ class SimRunner {
   SimRunner(platform::InterpreterWorker& worker, InterpreterClient& client,
             platform::MessageOwner owner);
 
-  // Gives the worker the plan of a new run.
-  void load(const SimPlan& plan);
+  // Gives the worker the plan of a new run. A failure (its box shown already, or its text for
+  // the chip model to show) comes back with stop Failure, and the run ends there.
+  SimBatchOutcome load(const SimPlan& plan);
   // Runs one batch from state.k: at most maxSteps steps, with the generator samples of each step
   // to start (per step, per driven cell). Samples past result.samplesUsed were not taken.
   SimBatchOutcome run(SimRunState& state, std::span<const double> samples, std::int64_t maxSteps);
