@@ -317,7 +317,12 @@ void CMainFrame::runPostedNew(int chipType, bool prompt) {
     return;
   }
   if (prompt && !saveModified()) return;
-  if (chipType >= 0) document_.setChipTypeIndex(chipType);
+  if (chipType >= 0) {
+    document_.setChipTypeIndex(chipType);
+  } else if (document_.hasPath()) {
+    // A reader gave up on its file: a design that could not be loaded is no recent file.
+    removeRecent(document_.designPath());
+  }
   newDocument(false);
 }
 

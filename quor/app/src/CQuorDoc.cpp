@@ -1,5 +1,6 @@
 #include "quor/app/CQuorDoc.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "quor/chip/QXCA217.h"
 #include "quor/chip/QXCA384.h"
 #include "quor/chip/QXCA459.h"
+#include "quor/chip/designFileChip.h"
 
 namespace quor {
 namespace {
@@ -102,6 +104,18 @@ bool CQuorDoc::onOpenDocument(const std::string& path) {
                           platform::MessageIcon::Warning);
     return false;
   }
+  // A design of another chip is refused here, before the current design is given up.
+  const DesignChip written = designFileChip(path);
+  const DesignChip current = static_cast<DesignChip>(chipTypeIndex_);
+  if (written != DesignChip::Unknown && written != current) {
+    std::string text = foreignDesignText(path, written, current);
+    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at))
+      text.replace(at, 2, "\n");
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    platform::showMessage(platform::MessageOwner::mainWindow(), AppTitle, text,
+                          platform::MessageIcon::Warning);
+    return false;
+  }
   setModified(false);
   designPath_ = path;
   resetDesign(false);
@@ -111,26 +125,40 @@ bool CQuorDoc::onOpenDocument(const std::string& path) {
 }
 
 bool CQuorDoc::onSaveDocument(const std::string& path) {
+  // A save that fails leaves the document as it was: its path (and so the title and every later
+  // Save) and its modified flag.
+  const std::string oldPath = designPath_;
+  const bool wasModified = modified_;
+  auto keepOld = [&] {
+    designPath_ = oldPath;
+    if (chip_) chip_->setPathName(designPath_);
+    if (view_) view_->updateTitle(designPath_);
+  };
   designPath_ = path;
   if (view_) view_->updateTitle(designPath_);
-  if (!chip_) return false;
+  if (!chip_) {
+    keepOld();
+    return false;
+  }
   chip_->setPathName(designPath_);
   std::string text;
   if (chip_->writeCircuitFile(text) == 0) {
     // Nothing was written: the design stays unsaved.
     setModified(true);
+    keepOld();
     return false;
   }
-  if (!platform::saveFile(path, text)) {
+  std::string reason;
+  if (!platform::saveFile(path, text, &reason)) {
     // The chip model cleared the flag as it wrote; nothing reached the file.
-    setModified(true);
-    char message[1024];
-    std::snprintf(message, sizeof message, "%s\n\n%s.\n\n%s  %s",
-                  "Cannot write to file:  ", path.c_str(), "Write operation cancelled.",
-                  "(Is the file write-protected?)");
+    setModified(wasModified);
+    keepOld();
+    if (!reason.empty()) reason[0] = static_cast<char>(std::toupper(reason[0]));
+    const std::string message = std::string("Cannot write to file:  ") + "\n\n" + path + ".\n\n" +
+                                "Write operation cancelled." + "  " +
+                                "(Is the file write-protected?)" + "\n\n" + reason + ".";
     platform::showMessage(platform::MessageOwner::none(), "Problem", message,
                           platform::MessageIcon::Information);
-    if (view_) view_->updateTitle(designPath_);
     return false;
   }
   if (view_) view_->updateTitle(designPath_);

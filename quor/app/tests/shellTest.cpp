@@ -170,11 +170,15 @@ class ShellTest : public QObject {
     QCOMPARE(sink.shown().size(), std::size_t{1});
     const platform::MessageBox& box = sink.shown()[0];
     QCOMPARE(box.text, "Cannot write to file:  \n\n" + target +
-                           ".\n\nWrite operation cancelled.  (Is the file write-protected?)");
+                           ".\n\nWrite operation cancelled.  (Is the file write-protected?)"
+                           "\n\nCannot write " +
+                           target + ": Input/output error.");
     QCOMPARE(box.caption, std::string("Problem"));
     QVERIFY(box.icon == platform::MessageIcon::Information);
     QVERIFY(box.owner == platform::MessageOwner::none());
-    QCOMPARE(shell.frame->windowTitle(), QStringLiteral("old.ckt - Halvex"));
+    // The design was Untitled, and stays so.
+    QCOMPARE(shell.frame->windowTitle(), QStringLiteral("Untitled - Halvex"));
+    QVERIFY(!shell.doc->hasPath());
     QCOMPARE(readAll(target), std::string("old contents\n"));
     QVERIFY(shell.doc->isModified());
     // A chip model that wrote nothing: no file, no box of ours, still modified.
@@ -184,6 +188,38 @@ class ShellTest : public QObject {
     QCOMPARE(readAll(target), std::string("old contents\n"));
     QVERIFY(shell.doc->isModified());
     shell.doc->setModified(false);
+  }
+
+  void failedSaveAsKeepsTheOldPathAndSaysWhy() {
+    ScopedRecordingSink sink;
+    platform::testing::ScopedScriptedFileDialogs dialogs;
+    Shell shell;
+    shell.start();
+    const std::string mine = shell.path("Circuits/mine.ckt");
+    writeFile(mine, "design\n");
+    QVERIFY(shell.frame->openDocument(mine));
+    shell.settle();
+    shell.log.circuitText = "the design\n";
+    shell.doc->setModified(true);
+    // A folder that is not there takes no file, whoever runs the test.
+    const std::string target = shell.path("Circuits/no such folder/copy.ckt");
+    dialogs.answer(target);
+    QVERIFY(!shell.frame->saveAs());
+    QCOMPARE(sink.shown().size(), std::size_t{1});
+    QCOMPARE(sink.shown()[0].text,
+             "Cannot write to file:  \n\n" + target +
+                 ".\n\nWrite operation cancelled.  (Is the file write-protected?)\n\nCannot open " +
+                 target + ": No such file or directory.");
+    QCOMPARE(shell.doc->designPath(), mine);
+    QCOMPARE(shell.chip()->getPathName(), mine);
+    QCOMPARE(shell.frame->windowTitle(), QStringLiteral("mine.ckt - Halvex"));
+    QVERIFY(shell.doc->isModified());
+    QCOMPARE(shell.frame->recentFiles(), QStringList{QString::fromStdString(mine)});
+    // The next Save goes where the design came from.
+    QVERIFY(shell.frame->save());
+    QCOMPARE(readAll(mine), std::string("the design\n"));
+    QVERIFY(!shell.doc->isModified());
+    QCOMPARE(sink.shown().size(), std::size_t{1});
   }
 
   void saveWritesTheChipModelsText() {

@@ -90,7 +90,9 @@ QXCA217::~QXCA217() {
 ChipSettingsRecord QXCA217::loadSettings(const std::string& iniPath) {
   iniPath_ = iniPath;
   const std::string text = platform::readProfileString("Settings", "Values", "ERROR", 256, iniPath);
-  if (text != "ERROR") return parseSettingsValues(text, variant_->chipDefaults);
+  if (text != "ERROR") {
+    return parseSettingsValues(text, variant_->chipDefaults, variant_->valuesFields);
+  }
 
   ChipSettingsRecord record = variant_->chipDefaults;
   const std::string failure =

@@ -13,6 +13,7 @@
 #include "platform/numbers.h"
 #include "quor/chip/QXCA217.h"
 #include "quor/chip/chipSettings.h"
+#include "quor/chip/designFileChip.h"
 #include "quor/chip/ports/ChipUi.h"
 #include "quor/model/canvas/CCanvas.h"
 #include "quor/model/circuit/Circuit.h"
@@ -64,6 +65,12 @@ std::string notLoaded(const std::string& library, const std::string& entry, bool
          (versioned ? "\r\n" : "");
 }
 
+// The last lines of the load-errors text for a file that is no design at all, and for one whose
+// end cuts a section, a record or a wire short.
+constexpr const char* NoDesignText = "\r\nThe file holds no design.\r\n";
+constexpr const char* EndsEarlyText =
+    "\r\nThe file ends early: the rest of the design is missing.\r\n";
+
 std::string skipWord(std::string_view text, std::string_view& rest) {
   std::size_t start = text.find_first_not_of(" \t");
   if (start == std::string_view::npos) {
@@ -86,7 +93,23 @@ struct QXCA217::CktReader {
   std::string& errors;
   int lineNumber = 0;
   std::optional<std::string> pushedBack;
+  // What the chip detection read ahead, served before the rest of the file.
+  std::vector<platform::TextLine> ahead{};
+  std::size_t aheadNext = 0;
+  // Whether the file has ended, whether it held any keyword, and the last keyword it held: a
+  // file the program wrote ends with the END: of its SETTINGS: section.
+  bool atEnd = false;
+  bool sawKeyword = false;
+  std::string lastKeyword{};
 
+  bool nextChunk(platform::TextLine& chunk) {
+    if (aheadNext < ahead.size()) {
+      chunk = std::move(ahead[aheadNext++]);
+      return true;
+    }
+    atEnd = !in.next(chunk);
+    return !atEnd;
+  }
   bool next(std::string& line) {
     if (pushedBack) {
       line = std::move(*pushedBack);
@@ -94,13 +117,17 @@ struct QXCA217::CktReader {
       return true;
     }
     platform::TextLine chunk;
-    while (in.next(chunk)) {
+    while (nextChunk(chunk)) {
       ++lineNumber;
       if (!chunk.overlong) {
         line = std::string(stripped(chunk.text));
+        if (isKeyword(line)) {
+          sawKeyword = true;
+          lastKeyword = line;
+        }
         return true;
       }
-      while (chunk.overlong && in.next(chunk)) {
+      while (chunk.overlong && nextChunk(chunk)) {
       }
       errors += platform::formatNumber("Line %d is too long and was skipped.\r\n", lineNumber);
     }
@@ -186,22 +213,36 @@ int QXCA217::writeCircuitFile(std::string& out) {
 
 int QXCA217::readCircuitFile(platform::LineReader& in) {
   if (canvas_ == nullptr) return 0;
-  std::string errors;
   const bool versioned = variant_->versionedFiles;
+  // A design of another chip is refused before anything changes: read into this model, its
+  // modules would land on other cells and its settings in other fields, and the next save would
+  // destroy it.
+  std::vector<platform::TextLine> ahead{};
+  const DesignChip written = readDesignFileChip(in, ahead);
+  const DesignChip model = designChipOf(*variant_);
+  if (written != DesignChip::Unknown && written != model) {
+    if (!versioned) playSoundAndWait("quordata/Error.wav");
+    ui_->runLoadErrorsDialog(foreignDesignText(settings_.pathName, written, model));
+    ui_->requestNewDocument();
+    return 1;
+  }
+  std::string errors;
   bool versionAccepted = false;
   bool foreign = false;
+  bool noDesign = false;
   {
     const CCanvas::FixedClientSize fixed(*canvas_);
     refreshHitRectangles();
     cancelMode();
     loading_ = 1;
     CktReader reader{in, errors, 0, std::nullopt};
+    reader.ahead = std::move(ahead);
     int failedWires = 0;
     std::string line;
     while (reader.next(line)) {
       if (isVersionLine(line) && !versioned) {
-        errors += "'" + settings_.pathName +
-                  "'\r\nwas written for another chip model and cannot be loaded.\r\n";
+        // Beyond what the detection read, a VERSION line still marks a first-model file.
+        errors += foreignDesignText(settings_.pathName, DesignChip::RT73B15, model);
         foreign = true;
         break;
       }
@@ -289,6 +330,12 @@ int QXCA217::readCircuitFile(platform::LineReader& in) {
       errors += platform::formatNumber("\r\n%d wires could not be attached and were DELETED\r\n",
                                        failedWires);
     }
+    noDesign = !reader.sawKeyword;
+    if (noDesign) {
+      errors += NoDesignText;
+    } else if (reader.atEnd && reader.lastKeyword != "END:") {
+      errors += EndsEarlyText;
+    }
     if (!errors.empty()) {
       if (!versioned) playSoundAndWait("quordata/Error.wav");
       ui_->runLoadErrorsDialog(errors);
@@ -298,8 +345,9 @@ int QXCA217::readCircuitFile(platform::LineReader& in) {
   drawChip();
   canvas_->redrawParent();
   if (versioned) playSound("quordata/bell.wav");
-  // The program replaces this model only after the read has ended.
-  const bool refused = versioned ? !errors.empty() && !versionAccepted : foreign;
+  // The program replaces this model only after the read has ended. A file that holds no design
+  // is left too, so that a save cannot write a design over it.
+  const bool refused = versioned ? !errors.empty() && !versionAccepted : foreign || noDesign;
   if (refused) ui_->requestNewDocument();
   return 1;
 }

@@ -20,6 +20,8 @@ std::string QXCA217::beginPlaceIPmodule(const std::string& libraryName,
   temporary_ = nullptr;
   placeMode_ = 0;
   moveMode_ = 0;
+  // A new module follows the pointer itself, whatever offset an earlier move grabbed with.
+  grabOffset_ = {};
   if (canvas_ == nullptr) return "The chip is not shown yet.\r\n";
 
   auto circuit = std::make_unique<Circuit>(*canvas_);

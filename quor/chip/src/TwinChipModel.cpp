@@ -80,6 +80,8 @@ Circuit* TwinChipModel::dropHeldCircuit(int x, int y) {
     moveMode_ = 0;
     buttonDown_ = 0;
     temporary_ = nullptr;
+    // The offset was the moved module's; nothing is held any more.
+    grabOffset_ = {};
   }
   return &c;
 }

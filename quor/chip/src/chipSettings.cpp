@@ -78,26 +78,29 @@ void checkSettings(ChipSettingsRecord& r, const ChipSettingsRecord& factory) {
   }
 }
 
-ChipSettingsRecord parseSettingsValues(const std::string& line,
-                                       const ChipSettingsRecord& defaults) {
+ChipSettingsRecord parseSettingsValues(const std::string& line, const ChipSettingsRecord& defaults,
+                                       int ownFields) {
   ChipSettingsRecord r = defaults;
   const std::vector<std::string_view> text = words(line);
   auto i = [](std::int32_t& v) { return Field{&v, nullptr}; };
   auto f = [](float& v) { return Field{nullptr, &v}; };
-  if (text.size() == 15) {
+  // quor.ini is shared by the three models: a full line of the other layout is the other models'.
+  const bool twinLine = ownFields == TwinValuesFields ? text.size() != FirstValuesFields
+                                                      : text.size() == TwinValuesFields;
+  if (twinLine) {
     readFields(
         text,
         {i(r.port), i(r.bias), i(r.referenceCode), i(r.dividers[0]), i(r.dividers[1]),
          i(r.dividers[2]), i(r.dividers[3]), f(r.masterClock), f(r.clocks[0]), f(r.clocks[1]),
          f(r.clocks[2]), f(r.clocks[3]), i(r.sound), i(r.vrefEnable), i(r.vmrEnable)},
-        false);
+        text.size() != TwinValuesFields);
   } else {
     readFields(
         text,
         {i(r.port), i(r.bias), i(r.outclk), i(r.referenceCode), i(r.dividers[0]), i(r.dividers[1]),
          i(r.dividers[2]), i(r.dividers[3]), f(r.masterClock), f(r.clocks[0]), f(r.clocks[1]),
          f(r.clocks[2]), f(r.clocks[3]), i(r.sound), i(r.vrefEnable), i(r.vmrEnable), i(r.baud)},
-        text.size() != 17);
+        text.size() != FirstValuesFields);
   }
   checkSettings(r, defaults);
   return r;

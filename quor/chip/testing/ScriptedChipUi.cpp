@@ -17,29 +17,34 @@ T ScriptedChipUi::next(std::deque<T>& queue, const char* dialog, T cancelled) {
   return answer;
 }
 
+void ScriptedChipUi::record(std::string call) {
+  if (failOnAnyCall_) ADD_FAILURE() << "unexpected call " << call;
+  calls_.push_back(std::move(call));
+}
+
 void ScriptedChipUi::setModified(bool modified) {
   modified_ = modified;
-  calls_.push_back(std::string("setModified(") + (modified ? "1" : "0") + ")");
+  record(std::string("setModified(") + (modified ? "1" : "0") + ")");
 }
 
 void ScriptedChipUi::requestNewDocument() {
   ++newDocumentRequests_;
-  calls_.push_back("requestNewDocument");
+  record("requestNewDocument");
 }
 
 void ScriptedChipUi::setMenuCheck(int command, bool on) {
-  calls_.push_back("setMenuCheck(" + std::to_string(command) + "," + (on ? "1" : "0") + ")");
+  record("setMenuCheck(" + std::to_string(command) + "," + (on ? "1" : "0") + ")");
 }
 
 SetParametersResult ScriptedChipUi::runSetParametersDialog(const std::string& startDirectory,
                                                            Circuit& circuit, bool showCapValues) {
-  calls_.push_back("runSetParametersDialog(" + startDirectory + "," + circuit.getLibraryEntry() +
-                   "," + (showCapValues ? "1" : "0") + ")");
+  record("runSetParametersDialog(" + startDirectory + "," + circuit.getLibraryEntry() + "," +
+         (showCapValues ? "1" : "0") + ")");
   return next(setParameters_, "Set IPmodule Parameters", SetParametersResult{});
 }
 
 void ScriptedChipUi::runLoadErrorsDialog(const std::string& text) {
-  calls_.push_back("runLoadErrorsDialog(" + text + ")");
+  record("runLoadErrorsDialog(" + text + ")");
   loadErrorTexts_.push_back(text);
   if (loadErrors_ == 0) {
     ADD_FAILURE() << "unexpected load-errors dialog: " << text;
@@ -49,60 +54,61 @@ void ScriptedChipUi::runLoadErrorsDialog(const std::string& text) {
 }
 
 ElectricalParamsResult ScriptedChipUi::runElectricalParamsDialog(const ChipSettingsRecord&) {
-  calls_.push_back("runElectricalParamsDialog");
+  record("runElectricalParamsDialog");
   return next(electrical_, "Set Electrical Parameters", ElectricalParamsResult{});
 }
 
 SerialPortResult ScriptedChipUi::runSerialPortDialog(int index) {
-  calls_.push_back("runSerialPortDialog(" + std::to_string(index) + ")");
+  record("runSerialPortDialog(" + std::to_string(index) + ")");
   return next(serialPort_, "Serial Port", SerialPortResult{});
 }
 
 SoundResult ScriptedChipUi::runSoundDialog(int soundOn) {
-  calls_.push_back("runSoundDialog(" + std::to_string(soundOn) + ")");
+  record("runSoundDialog(" + std::to_string(soundOn) + ")");
   return next(sound_, "Sound Effects Setting", SoundResult{});
 }
 
 std::string ScriptedChipUi::runSRecordAddressDialog(int width) {
-  calls_.push_back("runSRecordAddressDialog(" + std::to_string(width) + ")");
+  record("runSRecordAddressDialog(" + std::to_string(width) + ")");
   return next(sRecord_, "S-record start address", std::string("0"));
 }
 
 SetupSimulationResult ScriptedChipUi::runSetupSimulationDialog(
     const SetupSimulationValues& values) {
-  calls_.push_back("runSetupSimulationDialog");
+  record("runSetupSimulationDialog");
   setupInputs_.push_back(values);
   return next(setupSimulation_, "Setup Simulation", SetupSimulationResult{});
 }
 
 void ScriptedChipUi::runCellUsageDialog(const std::vector<std::string>& items) {
-  calls_.push_back("runCellUsageDialog(" + std::to_string(items.size()) + ")");
+  record("runCellUsageDialog(" + std::to_string(items.size()) + ")");
   cellUsageLists_.push_back(items);
 }
 
 bool ScriptedChipUi::runSignalGeneratorDialog(SignalGenerator& generator) {
-  calls_.push_back("runSignalGeneratorDialog");
+  record("runSignalGeneratorDialog");
   const auto answer =
       next(signalGenerator_, "Signal Generator", std::function<bool(SignalGenerator&)>{});
   return answer ? answer(generator) : false;
 }
 
 std::unique_ptr<ScopeWindow> ScriptedChipUi::createScopeWindow() {
-  calls_.push_back("createScopeWindow");
+  record("createScopeWindow");
   auto scope = std::make_unique<RecordingScopeWindow>();
   lastScope_ = scope.get();
   return scope;
 }
 
-void ScriptedChipUi::beginRunInput() { calls_.push_back("beginRunInput"); }
+void ScriptedChipUi::beginRunInput() { record("beginRunInput"); }
 
 void ScriptedChipUi::pumpRunInput() {
+  if (failOnAnyCall_) ADD_FAILURE() << "unexpected call pumpRunInput";
   ++pumps_;
   for (auto& [n, action] : pumpActions_) {
     if (n == pumps_ && action) action();
   }
 }
 
-void ScriptedChipUi::endRunInput() { calls_.push_back("endRunInput"); }
+void ScriptedChipUi::endRunInput() { record("endRunInput"); }
 
 }  // namespace quor::testing

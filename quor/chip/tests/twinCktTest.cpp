@@ -139,7 +139,9 @@ TEST(TwinCkt, AModuleOffTheCoreIsNotLoaded) {
 
 TEST(TwinCkt, AFileEndingInsideAWireLosesThatWire) {
   Loaded l = load(2, "truncated.ckt");
-  EXPECT_EQ(l.errors, "\r\n1 wires could not be attached and were DELETED\r\n");
+  EXPECT_EQ(l.errors,
+            "\r\n1 wires could not be attached and were DELETED\r\n"
+            "\r\nThe file ends early: the rest of the design is missing.\r\n");
   EXPECT_EQ(l.bench->chip().circuits().size(), 1u);
   EXPECT_TRUE(l.bench->chip().wires().empty());
 }
@@ -161,7 +163,8 @@ TEST(TwinCkt, ATenFieldSettingsLineKeepsTheVrefSection) {
 TEST(TwinCkt, AFirstModelFileIsRefusedAndANewDesignRequested) {
   Loaded l = load(2, "first-model.ckt");
   EXPECT_EQ(l.errors, "'" + fixture("first-model.ckt") +
-                          "'\r\nwas written for another chip model and cannot be loaded.\r\n");
+                          "'\r\nwas written for the RT73B15 and cannot be loaded on the "
+                          "QXCA384.\r\n");
   EXPECT_EQ(l.bench->ui.newDocumentRequests(), 1);
   EXPECT_EQ(l.bench->ui.calls().back(), "requestNewDocument");
   EXPECT_EQ(l.bench->chip().settings().referenceCode, 188);

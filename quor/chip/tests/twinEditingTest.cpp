@@ -226,5 +226,80 @@ TEST_F(TwinEditing, SoundOffPlaysNothing) {
   EXPECT_TRUE(played().empty());
 }
 
+// Grabbed 12, 10 pixels off its position, a module moves with that offset; the next new module
+// then follows the pointer itself, on every model.
+TEST(GrabOffset, ANewModuleFollowsThePointerAfterAMove) {
+  for (int model : {1, 2, 3}) {
+    SCOPED_TRACE(model);
+    ChipBench bench(
+        {}, model == 1 ? std::function<std::unique_ptr<QXCA217>(ChipUi&)>{} : twinMaker(model));
+    ChipGestures e(bench);
+    QXCA217& chip = bench.chip();
+    const Circuit* g = bench.placeAt(Library, G01, 1, 1);
+    ASSERT_NE(g, nullptr);
+    const DevicePoint at = bench.canvas.worldToDevice(g->getX(), g->getY());
+    // The second model has one cell: the module goes back onto it.
+    const DevicePoint to = model == 2 ? bench.cellPt(1, 1) : bench.cellPt(2, 1);
+    e.press({at.x + 12, at.y + 10});
+    ASSERT_EQ(chip.moveMode(), 1);
+    e.move({to.x + 12, to.y + 10});
+    e.release({to.x + 12, to.y + 10});
+    ASSERT_EQ(chip.moveMode(), 0);
+    ASSERT_EQ(chip.circuits().size(), 1u);
+    EXPECT_EQ(chip.circuits()[0]->getOriginX(), model == 2 ? 1 : 2);
+
+    ASSERT_EQ(chip.beginPlaceIPmodule(Library, G01, ""), "");
+    for (const DevicePoint pointer : {DevicePoint{300, 200}, DevicePoint{420, 330}}) {
+      e.move(pointer);
+      const Circuit* held = chip.temporaryCircuit();
+      ASSERT_NE(held, nullptr);
+      const WorldPoint expected = bench.canvas.deviceToWorld(pointer.x, pointer.y);
+      EXPECT_FLOAT_EQ(held->getX(), expected.x);
+      EXPECT_FLOAT_EQ(held->getY(), expected.y);
+    }
+  }
+}
+
+// The simulation is the first model's: on the other two its five commands change nothing and ask
+// nothing of the program.
+TEST(TwinSimulation, TheFiveCommandsDoNothing) {
+  struct Command {
+    const char* name;
+    void (ChipModel::*run)();
+  };
+  const Command commands[] = {{"setupSimulation", &ChipModel::setupSimulation},
+                              {"hideOscilloscope", &ChipModel::hideOscilloscope},
+                              {"createOscilloscopeProbe", &ChipModel::createOscilloscopeProbe},
+                              {"createSignalGenerator", &ChipModel::createSignalGenerator},
+                              {"beginSimulation", &ChipModel::beginSimulation}};
+  for (int model : {2, 3}) {
+    for (const Command& command : commands) {
+      SCOPED_TRACE(std::to_string(model) + " " + command.name);
+      ChipBench bench(twinOptions(), twinMaker(model));
+      buildDemo(bench, model);
+      QXCA217& chip = bench.chip();
+      const std::string design = writeDesign(chip);
+      const std::size_t statusCalls = bench.frame.calls().size();
+      const std::size_t sounds = bench.sound.calls().size();
+      bench.ui.clearCalls();
+      bench.ui.failOnAnyCall();
+      (chip.*command.run)();
+      // Nothing in hand follows the pointer either.
+      chip.onMouseMove(0, 300, 200);
+      EXPECT_TRUE(bench.ui.calls().empty());
+      bench.ui.failOnAnyCall(false);
+      EXPECT_TRUE(bench.sink.shown().empty());
+      EXPECT_EQ(bench.frame.calls().size(), statusCalls);
+      EXPECT_EQ(bench.sound.calls().size(), sounds);
+      EXPECT_EQ(chip.temporaryCircuit(), nullptr);
+      EXPECT_TRUE(chip.probes().empty());
+      EXPECT_TRUE(chip.generators().empty());
+      EXPECT_EQ(chip.scopeWindow(), nullptr);
+      EXPECT_EQ(chip.placingProbe + chip.placingGenerator + chip.simRunning, 0);
+      EXPECT_EQ(writeDesign(chip), design);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quor::testing

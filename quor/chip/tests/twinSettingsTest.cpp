@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/ini.h"
+#include "platform/numbers.h"
 #include "twinSupport.h"
 
 namespace quor::testing {
@@ -100,6 +101,52 @@ TEST_P(TwinSettings, UnwritableIniGivesTwoBoxesNamingTheStartDirectory) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, TwinSettings, ::testing::Values(2, 3));
+
+// Port, bias, OUTCLK, reference, dividers, master clock, sound, VREF, VMR, baud.
+std::string summary(const ChipSettingsRecord& r) {
+  return platform::formatNumber("%d %d %d %d %d/%d/%d/%d %g %d %d %d %d", r.port, r.bias, r.outclk,
+                                r.referenceCode, r.dividers[0], r.dividers[1], r.dividers[2],
+                                r.dividers[3], static_cast<double>(r.masterClock), r.sound,
+                                r.vrefEnable, r.vmrEnable, r.baud);
+}
+
+TEST(ValuesLine, IsReadInTheLayoutOfTheChipModel) {
+  const std::string twin = "2 5 188 2 2 2 2 500.0 250.0 250.0 250.0 250.0 0 1 0";
+  const std::string first = "3 6 2 150 1 2 4 8 2000.0 2000.0 1000.0 500.0 250.0 0 0 1 19200";
+  const std::string twinRead = "2 5 4 188 2/2/2/2 500 0 1 0 9600";
+  const std::string firstRead = "3 6 2 150 1/2/4/8 2000 0 0 1 19200";
+  struct Case {
+    const char* name;
+    int model;  // 1 the first, 2 and 3 the twins
+    std::string line;
+    std::string read;
+  };
+  const std::vector<Case> cases{
+      {"twins' line", 2, twin, twinRead},
+      {"short twins' line", 2, "1 3 188 2 2 2 2 500.0 250.0 250.0 250.0 250.0 1 1",
+       "1 3 4 188 2/2/2/2 500 1 1 1 9600"},
+      {"very short twins' line", 3, "2 5 200", "2 5 4 200 1/1/1/1 1000 1 1 1 9600"},
+      {"long twins' line", 3, twin + " 7 7 7", twinRead},
+      {"a bad field stops a short line", 3, "2 5 188 x 2", "2 5 4 188 1/1/1/1 1000 1 1 1 9600"},
+      // quor.ini is shared: the first model's full line keeps its meaning on the twins.
+      {"first model's line on a twin", 2, first, firstRead},
+      {"first model's line", 1, first, firstRead},
+      {"short first model's line", 1, "2 5 1 200", "2 5 1 200 1/2/4/8 1000 0 1 1 9600"},
+      {"first model's line without baud", 1, first.substr(0, first.rfind(' ')),
+       "3 6 2 150 1/2/4/8 2000 0 0 1 9600"},
+      {"long first model's line", 1, first + " 7", firstRead},
+      {"twins' line on the first model", 1, twin, twinRead},
+  };
+  ChipBench bench;
+  const std::string ini = bench.startDirectory() + "/values.ini";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::writeProfileString("Settings", "Values", c.line, ini);
+    std::unique_ptr<QXCA217> model =
+        c.model == 1 ? std::make_unique<QXCA217>(bench.ui) : twinMaker(c.model)(bench.ui);
+    EXPECT_EQ(summary(model->loadSettings(ini)), c.read);
+  }
+}
 
 }  // namespace
 }  // namespace quor::testing

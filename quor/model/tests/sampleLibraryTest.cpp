@@ -181,5 +181,21 @@ TEST_F(SampleLibrary, TheRunLayoutHoldsTheSourcesAsTheyAre) {
   }
 }
 
+// The library the second and third models offer first holds the sample library's one-cell
+// modules, as they are there.
+TEST(TwinsLibrary, HoldsTheOneCellModulesAsTheSampleLibraryHasThem) {
+  const std::string twins = std::string(RUN_LAYOUT_DIR) + "/libraries/macro384.lib";
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(twins)) {
+    names.insert(entry.path().filename().string());
+  }
+  EXPECT_THAT(names,
+              ::testing::ElementsAre("C01.amm", "G01.amm", "INT01.amm", "RAW01.amm", "SGAIN.amm"));
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(readFile(twins + "/" + name), readFile(sourceFolder() + "/" + name));
+  }
+}
+
 }  // namespace
 }  // namespace quor

@@ -205,5 +205,22 @@ TEST_F(DialogRules, NotesAreCopiedAndOpened) {
   EXPECT_EQ(viewer.opened.size(), 3u);
 }
 
+// What the second and third chip models preselect ships with the run layout, so that every
+// Select IPmodule on them opens without a box.
+TEST(SelectIPmoduleRunLayout, TheTwinsLibraryIsPreselectedSilently) {
+  RecordedBoxes sink;
+  std::string library = "macro384.lib";
+  SelectIPmoduleResult result;
+  SelectIPmoduleForm form(START_DIR, library, result);
+  form.init();
+  EXPECT_TRUE(sink.shown().empty());
+  ASSERT_GE(form.selectedLibrary(), 0);
+  EXPECT_EQ(form.libraries()[static_cast<std::size_t>(form.selectedLibrary())], "macro384.lib");
+  EXPECT_EQ(
+      form.shownEntries(),
+      (std::vector<std::string>{"(C01) Comparator", "(G01) Inverting Gain", "(INT01) Integrator",
+                                "(RAW01) Direct Capacitor Codes", "(SGAIN) Script Gain"}));
+}
+
 }  // namespace
 }  // namespace quor

@@ -37,8 +37,10 @@ class CQuorDoc : public QObject {
   CQuorView* view() const { return view_; }
 
   bool onNewDocument();
-  // False, after telling the user, when the file cannot be read; nothing changes then.
+  // False, after telling the user, when the file cannot be read or holds a design of another
+  // chip; nothing changes then.
   bool onOpenDocument(const std::string& path);
+  // False, after telling the user why, when nothing could be written; the path stays the old one.
   bool onSaveDocument(const std::string& path);
   int resetDesign(bool isNew);
   // Runs New Device; a choice is posted with the New that carries it out.

@@ -14,6 +14,12 @@ class TwinChipModel : public QXCA217 {
  public:
   TwinChipModel(ChipUi& ui, const ChipVariant& variant);
 
+  // These models have no simulation: its commands do nothing here.
+  void setupSimulation() override {}
+  void hideOscilloscope() override {}
+  void createOscilloscopeProbe() override {}
+  void createSignalGenerator() override {}
+  void beginSimulation() override {}
   void drawChip() override;
   void onLButtonDown(int flags, int x, int y) override;
   void onLButtonUp(int flags, int x, int y) override;

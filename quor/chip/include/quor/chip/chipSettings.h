@@ -22,13 +22,19 @@ bool isValidBaud(std::int32_t baud);           // above 0
 // recomputes clocks 1-4 as master clock / divider.
 void checkSettings(ChipSettingsRecord& record, const ChipSettingsRecord& defaults = {});
 
-// The Values line read onto the factory values. Seventeen fields are this model's line; fifteen
-// are the other models' line (port, bias, reference, dividers, master, clocks, sound, VREF, VMR);
-// any other count takes the leading fields that convert in this model's order. The result is
-// checked.
+// The fields of the first model's Values line and of the other models' line.
+constexpr int FirstValuesFields = 17;
+constexpr int TwinValuesFields = 15;
+
+// The Values line read onto the factory values, in the layout of the model whose line has
+// `ownFields` fields: seventeen (port, bias, OUTCLK, reference, dividers, master, clocks, sound,
+// VREF, VMR, baud) or fifteen (the same without OUTCLK and baud). A full line of the other layout
+// was written by another model (quor.ini is shared) and is read in its layout; any other count
+// takes the leading fields that convert in the model's own order. The result is checked.
 // The fields are read onto `defaults`, which also replace what is out of range.
 ChipSettingsRecord parseSettingsValues(const std::string& line,
-                                       const ChipSettingsRecord& defaults = {});
+                                       const ChipSettingsRecord& defaults = {},
+                                       int ownFields = FirstValuesFields);
 
 // The seventeen fields: port, bias, OUTCLK, reference, dividers, master and clocks with six
 // decimals, sound, VREF, VMR, baud; in the C locale.

@@ -25,6 +25,8 @@ class ScriptedChipUi : public ChipUi {
   void answerSetupSimulation(SetupSimulationResult r) { setupSimulation_.push_back(r); }
   // Load-errors dialogs only show text; each one queued is one the test expects.
   void expectLoadErrors(int count = 1) { loadErrors_ += count; }
+  // From here every call fails the test (for operations that must not reach the program).
+  void failOnAnyCall(bool on = true) { failOnAnyCall_ = on; }
 
   void setModified(bool modified) override;
   void requestNewDocument() override;
@@ -75,6 +77,7 @@ class ScriptedChipUi : public ChipUi {
  private:
   template <class T>
   T next(std::deque<T>& queue, const char* dialog, T cancelled);
+  void record(std::string call);
 
   std::deque<SetParametersResult> setParameters_;
   std::deque<ElectricalParamsResult> electrical_;
@@ -93,6 +96,7 @@ class ScriptedChipUi : public ChipUi {
   std::vector<std::vector<std::string>> cellUsageLists_;
   bool modified_ = false;
   int newDocumentRequests_ = 0;
+  bool failOnAnyCall_ = false;
 };
 
 }  // namespace quor::testing
