@@ -279,6 +279,11 @@ void QXCA217::runSimulation() {
   WorkerInterpreterClient client(worker, owner);
   SimRunner runner(worker, client, owner);
   runner.setFixedBatchSize(simBatchSteps);
+  // Esc is read while a batch runs too, and ends it at once.
+  runner.setCancelCheck([this] {
+    ui_->pumpRunInput();
+    return stopRequested != 0;
+  });
   runner.load(plan);
 
   const std::int64_t end = plan.startIndex + plan.stepCount;
