@@ -1,8 +1,10 @@
 #include "platform/cinterp/programRunner.h"
 
+#include <fcntl.h>
 #include <libtcc.h>
 #include <math.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <csetjmp>
@@ -13,13 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/interpreterProtocol.h"
+
 namespace platform::cinterp {
 namespace {
 
 namespace code = interpreterCode;
 
 // The printed text a program may leave, and the room its compiled image may take.
-constexpr std::size_t OutputCap = 1u << 20;
+constexpr std::size_t OutputCap = interpreterProtocol::MaxOutput;
 constexpr std::size_t ImageCap = 256u << 20;
 
 // What the program may call, declared for it. Nothing else exists: no headers, no C library.
@@ -185,16 +189,71 @@ const Symbol Symbols[] = {
     {"memmove", reinterpret_cast<const void*>(&std::memmove)},
 };
 
+std::string firstError(const std::vector<std::string>& messages) {
+  for (const std::string& message : messages) {
+    if (message.find("error:") != std::string::npos) {
+      return message.substr(0, interpreterProtocol::MaxDiagnostic);
+    }
+  }
+  return messages.empty() ? std::string()
+                          : messages.front().substr(0, interpreterProtocol::MaxDiagnostic);
+}
+
+// TinyCC reads files and takes options on the program's behalf: `#include` opens files,
+// `#pragma comment(option, ...)` sets options and `#pragma comment(lib, ...)` loads libraries.
+// The worker is linked so that TinyCC's calls of open, tcc_set_options and tcc_add_pragma_libs
+// come here. Only the runtime archive, opened before the sandbox, is ever handed out; options
+// and libraries named by a program are refused and make its compile fail.
+int runtimeArchive = -1;
+bool compilingProgram = false;
+bool programAskedForOptions = false;
+bool loadingProgramLibraries = false;
+
 void collectMessage(void* opaque, const char* message) {
+  if (loadingProgramLibraries) programAskedForOptions = true;
   static_cast<std::vector<std::string>*>(opaque)->emplace_back(message);
 }
 
-std::string firstError(const std::vector<std::string>& messages) {
-  for (const std::string& message : messages) {
-    if (message.find("error:") != std::string::npos) return message;
+constexpr const char* RefusedOptions =
+    "error: compiler options and libraries named by the program are refused";
+
+}  // namespace
+
+extern "C" {
+int __real_open(const char* path, int flags, ...);
+int __real_tcc_set_options(TCCState* s, const char* options);
+
+int __wrap_open(const char* path, int flags, ...) {
+  if ((flags & O_ACCMODE) == O_RDONLY && std::strcmp(path, runtimeArchivePath()) == 0) {
+    openRuntimeArchive();
+    const int fd = ::dup(runtimeArchive);
+    if (fd >= 0 && ::lseek(fd, 0, SEEK_SET) == 0) return fd;
+    if (fd >= 0) ::close(fd);
   }
-  return messages.empty() ? std::string() : messages.front();
+  errno = ENOENT;
+  return -1;
 }
+
+int __wrap_tcc_set_options(TCCState* s, const char* options) {
+  if (compilingProgram) {
+    programAskedForOptions = true;
+    return -1;
+  }
+  return __real_tcc_set_options(s, options);
+}
+
+void __real_tcc_add_pragma_libs(TCCState* s);
+
+// No library can be found (nothing is opened), so every library a program names ends in an
+// error message here, which refuses the program.
+void __wrap_tcc_add_pragma_libs(TCCState* s) {
+  loadingProgramLibraries = true;
+  __real_tcc_add_pragma_libs(s);
+  loadingProgramLibraries = false;
+}
+}
+
+namespace {
 
 std::uint32_t compileErrorCode(const std::string& message) {
   if (message.find("undeclared") != std::string::npos) return code::NotDeclared;
@@ -264,6 +323,12 @@ struct CompiledProgram::Parts {
 
 const char* runtimeArchivePath() { return QUOR_TCC_RUNTIME; }
 
+void openRuntimeArchive() {
+  if (runtimeArchive < 0) {
+    runtimeArchive = __real_open(runtimeArchivePath(), O_RDONLY | O_CLOEXEC);
+  }
+}
+
 CompiledProgram::CompiledProgram(std::string_view source, std::string_view declarations)
     : parts_(std::make_unique<Parts>()) {
   compile(source, declarations);
@@ -286,7 +351,15 @@ void CompiledProgram::compile(std::string_view source, std::string_view declarat
   std::string text;
   text.reserve(source.size() + declarations.size() + 2048);
   text.append(Prelude).append(declarations).append(WrapperHead).append(source).append(WrapperTail);
-  if (tcc_compile_string(s, text.c_str()) < 0) {
+  programAskedForOptions = false;
+  compilingProgram = true;
+  const int compiled = tcc_compile_string(s, text.c_str());
+  compilingProgram = false;
+  if (programAskedForOptions) {
+    failure_ = failedWith(code::AccessDenied, RefusedOptions);
+    return;
+  }
+  if (compiled < 0) {
     const std::string message = firstError(messages);
     failure_ = failedWith(compileErrorCode(message), message);
     return;
@@ -298,6 +371,10 @@ void CompiledProgram::compile(std::string_view source, std::string_view declarat
   for (const Symbol& symbol : Symbols) tcc_add_symbol(s, symbol.name, symbol.address);
 
   const int size = tcc_relocate(s, nullptr);
+  if (programAskedForOptions) {
+    failure_ = failedWith(code::AccessDenied, RefusedOptions);
+    return;
+  }
   if (size < 0) {
     const std::string message = firstError(messages);
     failure_ = failedWith(message.find("undefined symbol") != std::string::npos

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <linux/audit.h>
 #include <linux/filter.h>
+#include <linux/sched.h>
 #include <linux/seccomp.h>
 #include <signal.h>
 #include <stddef.h>
@@ -14,12 +15,16 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/cinterp/programRunner.h"
+
 namespace platform::cinterp {
 namespace {
 
 constexpr rlim_t AddressSpaceLimit = rlim_t{512} << 20;
 // System calls of the x32 interface carry this bit; they are refused as a whole.
 constexpr unsigned int X32SyscallBit = 0x40000000;
+// The flags of the C library's fork: a new process, never a thread or a namespace.
+constexpr unsigned int ForkFlags = CLONE_CHILD_SETTID | CLONE_CHILD_CLEARTID | SIGCHLD;
 
 void closeInheritedDescriptors() {
   if (::close_range(3, ~0U, 0) == 0) return;
@@ -39,13 +44,29 @@ sock_filter jump(unsigned short code, unsigned int k, unsigned char jt, unsigned
   return BPF_JUMP(code, k, jt, jf);
 }
 
-std::vector<sock_filter> filterProgram() {
+void allowWhenFirstArgumentIs(std::vector<sock_filter>& p, unsigned int nr,
+                              const std::vector<unsigned int>& values) {
+  // if (nr == number) { load args[0]; if it is one of the values allow, else kill }
+  p.push_back(
+      jump(BPF_JMP | BPF_JEQ | BPF_K, nr, 0, static_cast<unsigned char>(values.size() * 2 + 2)));
+  p.push_back(statement(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[0])));
+  for (unsigned int value : values) {
+    p.push_back(jump(BPF_JMP | BPF_JEQ | BPF_K, value, 0, 1));
+    p.push_back(statement(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+  }
+  p.push_back(statement(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS));
+  // The number is still needed by what follows.
+  p.push_back(statement(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)));
+}
+
+// What a program may do: use the memory it has, read and write the descriptors it holds, take
+// the time and end. No file is opened, no process made, nothing signalled.
+std::vector<sock_filter> filterProgram(bool supervisor) {
   const unsigned int allowed[] = {
-      __NR_read,       __NR_write, __NR_close,  __NR_lseek,      __NR_fstat,
-      __NR_newfstatat, __NR_mmap,  __NR_munmap, __NR_mremap,     __NR_mprotect,
-      __NR_madvise,    __NR_brk,   __NR_exit,   __NR_exit_group,
+      __NR_read,   __NR_write,  __NR_close,      __NR_lseek,         __NR_mmap,
+      __NR_munmap, __NR_mremap, __NR_mprotect,   __NR_madvise,       __NR_brk,
+      __NR_dup,    __NR_exit,   __NR_exit_group, __NR_clock_gettime,
   };
-  constexpr unsigned int WriteFlags = O_WRONLY | O_RDWR | O_CREAT | O_TRUNC;
   std::vector<sock_filter> p;
   p.push_back(statement(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)));
   p.push_back(jump(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0));
@@ -57,20 +78,32 @@ std::vector<sock_filter> filterProgram() {
     p.push_back(jump(BPF_JMP | BPF_JEQ | BPF_K, nr, 0, 1));
     p.push_back(statement(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
   }
-  // openat(dirfd, path, flags, mode): only for reading.
-  p.push_back(jump(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 0, 4));
-  p.push_back(statement(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])));
-  p.push_back(jump(BPF_JMP | BPF_JSET | BPF_K, WriteFlags, 1, 0));
-  p.push_back(statement(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
-  p.push_back(statement(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS));
+  if (supervisor) {
+    // The worker itself runs no program: it makes one child a request (a plain fork), waits for
+    // it, and the child confines itself further before it takes the program.
+    for (unsigned int nr :
+         {__NR_wait4, __NR_pipe2, __NR_getpid, __NR_getppid, __NR_set_robust_list}) {
+      p.push_back(jump(BPF_JMP | BPF_JEQ | BPF_K, nr, 0, 1));
+      p.push_back(statement(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    }
+    allowWhenFirstArgumentIs(p, __NR_clone, {ForkFlags});
+    allowWhenFirstArgumentIs(p, __NR_prctl, {PR_SET_PDEATHSIG, PR_SET_SECCOMP});
+  }
   p.push_back(statement(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS));
   return p;
+}
+
+bool installFilter(bool supervisor) {
+  std::vector<sock_filter> program = filterProgram(supervisor);
+  const sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
+  return ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
 }
 
 }  // namespace
 
 bool enterSandbox() {
   closeInheritedDescriptors();
+  openRuntimeArchive();
   const pid_t parent = ::getppid();
   if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) return false;
   // The designer may have gone before the request above took effect; the end of input would end
@@ -80,9 +113,13 @@ bool enterSandbox() {
   // The C library's first allocation asks the kernel for random bytes, which the filter forbids.
   std::free(std::malloc(1));
   if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return false;
-  std::vector<sock_filter> program = filterProgram();
-  const sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
-  return ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
+  return installFilter(true);
+}
+
+bool confineRunner(pid_t supervisor) {
+  if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) return false;
+  if (::getppid() != supervisor) return false;
+  return installFilter(false);
 }
 
 }  // namespace platform::cinterp

@@ -25,8 +25,8 @@ namespace protocol = interpreterProtocol;
 using Clock = std::chrono::steady_clock;
 
 constexpr int SharedPageDescriptor = 3;
-// How often a long request asks whether its worker still makes progress.
-constexpr auto ProgressSlice = std::chrono::milliseconds(100);
+// How often a request asks whether its caller still waits for it.
+constexpr auto CancelSlice = std::chrono::milliseconds(100);
 
 std::uint32_t codeOfEnd(int status) {
   if (WIFSIGNALED(status)) {
@@ -165,19 +165,19 @@ std::uint32_t InterpreterWorker::reapWithin(Clock::time_point deadline) {
 InterpreterWorker::Wait InterpreterWorker::readFrame(Clock::time_point deadline,
                                                      std::uint32_t& kind, std::uint32_t& requestId,
                                                      std::string& payload,
-                                                     const std::function<bool()>* progressed) {
+                                                     const std::function<bool()>* cancel) {
   std::string header(protocol::HeaderSize, '\0');
   auto readInto = [&](char* buffer, std::size_t size, bool atStart) {
     std::size_t done = 0;
     while (done < size) {
       pollfd p{socket_, POLLIN, 0};
       const Clock::time_point until =
-          progressed != nullptr ? std::min(deadline, Clock::now() + ProgressSlice) : deadline;
+          cancel != nullptr ? std::min(deadline, Clock::now() + CancelSlice) : deadline;
       const int ready = ::poll(&p, 1, millisecondsUntil(until));
       if (ready < 0 && errno == EINTR) continue;
       if (ready < 0) return Wait::Broken;
       if (ready == 0) {
-        if (progressed != nullptr && (*progressed)()) deadline = Clock::now() + timeLimit_;
+        if (cancel != nullptr && (*cancel)()) return Wait::Cancelled;
         if (Clock::now() < deadline) continue;
         return Wait::TimedOut;
       }
@@ -220,7 +220,7 @@ bool InterpreterWorker::ensureWorker(Response& response) {
 
 InterpreterWorker::Response InterpreterWorker::request(std::uint32_t kind,
                                                        const std::string& payload) {
-  return request(kind, payload, {});
+  return request(kind, payload, timeLimit_, {});
 }
 
 void* InterpreterWorker::sharedPage(std::size_t size) {
@@ -246,7 +246,8 @@ void* InterpreterWorker::sharedPage(std::size_t size) {
 
 InterpreterWorker::Response InterpreterWorker::request(std::uint32_t kind,
                                                        const std::string& payload,
-                                                       const std::function<bool()>& progressed) {
+                                                       std::chrono::milliseconds limit,
+                                                       const std::function<bool()>& cancel) {
   Response response;
   // A worker started before the shared page existed cannot see it.
   if (pid_ > 0 && pageFd_ >= 0 && !workerHasPage_) stop(false);
@@ -256,26 +257,37 @@ InterpreterWorker::Response InterpreterWorker::request(std::uint32_t kind,
   }
   const std::uint32_t id = nextRequestId_++;
   const std::string bytes = protocol::frame(kind, id, payload);
-  // Two attempts: a worker that died since the last request, or one whose last program wrote a
-  // reply of its own so that the true one is still on its way, cannot serve this request, and a
-  // new worker takes it.
+  // Two attempts: a worker that died since the last request cannot serve this one, and a new
+  // worker takes it.
   for (int attempt = 0; attempt < 2; ++attempt) {
     if (!ensureWorker(response)) return response;
     if (!sendAll(socket_, bytes)) {
       reapWithin(Clock::now() + timeLimit_);
       continue;
     }
-    const Clock::time_point deadline = Clock::now() + timeLimit_;
+    const Clock::time_point deadline = Clock::now() + limit;
     std::uint32_t replyId = 0;
-    switch (readFrame(deadline, response.kind, replyId, response.payload,
-                      progressed ? &progressed : nullptr)) {
+    switch (
+        readFrame(deadline, response.kind, replyId, response.payload, cancel ? &cancel : nullptr)) {
       case Wait::Frame:
-        if (replyId == id) return response;
-        // The program may write to the socket too: a reply that is not ours is a crash.
+        // Only the worker holds this end of the socket; a reply to another request, like any
+        // broken rule, is a crash of the worker.
+        if (replyId != id) {
+          stop(false);
+          response.kind = 0;
+          response.payload.clear();
+          response.code = interpreterCode::Fatal;
+        } else if (response.kind == protocol::Ended) {
+          // The request's program ended without an answer; the worker ran none of it.
+          response.code = protocol::decodeEnded(response.payload);
+          response.kind = 0;
+          response.payload.clear();
+        }
+        return response;
+      case Wait::Cancelled:
         stop(false);
-        response.payload.clear();
-        if (replyId < id && attempt == 0) continue;
-        response.code = interpreterCode::Fatal;
+        response.cancelled = true;
+        response.code = interpreterCode::Aborted;
         return response;
       case Wait::TimedOut:
         response.code = stop(true);

@@ -55,6 +55,15 @@ TEST_F(CInterp, EveryProgramGivesItsValueOrItsCode) {
       "\"mov $-100, %%rdi; lea 1f(%%rip), %%rsi; mov $0x241, %%edx; mov $0x1a4, %%r10d; jmp "
       "2f; 1: .asciz \\\"" +
           written + "\\\"; 2: \"");
+  // Opens /etc/passwd with a system call of its own and prints what it read.
+  const std::string readPasswd =
+      "static char b[64]; long fd, n; __asm__ volatile(\"mov $-100, %%rdi; lea 1f(%%rip), %%rsi; "
+      "xor %%edx, %%edx; mov $257, %%eax; syscall; jmp 2f; 1: .asciz \\\"/etc/passwd\\\"; 2:\" "
+      ": \"=a\"(fd) :: \"rdi\", \"rsi\", \"rdx\", \"rcx\", \"r11\", \"memory\");\n"
+      "if (fd < 0) return fd;\n"
+      "__asm__ volatile(\"xor %%eax, %%eax; syscall\" : \"=a\"(n) : \"D\"(fd), \"S\"(b), "
+      "\"d\"(63L) : \"rcx\", \"r11\", \"memory\");\n"
+      "printf(\"%s\", b);";
   const struct {
     std::string source;
     std::uint32_t code;
@@ -87,7 +96,16 @@ TEST_F(CInterp, EveryProgramGivesItsValueOrItsCode) {
       {"long r; __asm__ volatile(\"mov $1, %%eax; mov $1, %%edi; lea 1f(%%rip), %%rsi; mov $12, "
        "%%edx; syscall; jmp 2f; 1: .ascii \\\"garbagegarba\\\"; 2:\" : \"=a\"(r) :: \"rdi\", "
        "\"rsi\", \"rdx\", \"rcx\", \"r11\", \"memory\"); for(;;);",
-       code::Fatal, "", ""},
+       code::Aborted, "", ""},
+      // Files: neither the program nor the compiler on its behalf opens one.
+      {readPasswd, code::AccessDenied, "", ""},
+      {"#include \"/etc/passwd\"\nreturn 1;", code::SyntaxError, "",
+       "include file '/etc/passwd' not found"},
+      {"#pragma comment(option, \"-I/usr/include\")\n#include <stdio.h>\nreturn 1;",
+       code::AccessDenied, "", "refused"},
+      // Compiler options could also make TinyCC print on the worker's output.
+      {"#pragma comment(option, \"-v\")\nreturn 1;", code::AccessDenied, "", "refused"},
+      {"#pragma comment(lib, \"m\")\nreturn 1;", code::AccessDenied, "", "refused"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.source);
@@ -147,24 +165,64 @@ TEST_F(CInterp, UnknownFrameKindIsRefusedAndTheWorkerStays) {
   EXPECT_EQ(worker.startCount(), 1);
 }
 
-// A program that forges the reply to its own request gets that far, but the worker it leaves
-// behind, whose true reply still waits on the socket, serves no further program.
-TEST_F(CInterp, ForgedReplyDoesNotLeakIntoTheNextProgram) {
-  ASSERT_EQ(worker.run("return 0;").code, 0u);
-  const std::string forged = interpreterProtocol::frame(
-      interpreterProtocol::Result, 2, interpreterProtocol::encodeReply(InterpreterReply{}));
+// A reply's kind as a word, for channels that carry no frame header.
+std::string resultKind() {
   std::string bytes;
-  for (unsigned char c : forged) bytes += "\\x" + formatNumber("%02x", c);
-  const std::string program =
-      "static char f[] = \"" + bytes +
-      "\"; long r; __asm__ volatile(\"mov $1, "
-      "%%eax; mov $1, %%edi; syscall\" : \"=a\"(r) : \"S\"(f), \"d\"(sizeof f - 1) : \"rdi\", "
-      "\"rcx\", \"r11\", \"memory\"); return 9;";
-  EXPECT_EQ(worker.run(program).type, InterpreterValueType::Empty);
+  interpreterProtocol::putWord(bytes, interpreterProtocol::Result);
+  return bytes;
+}
+
+// Program text that writes `bytes` to each of the descriptors 1 to 9, then spins or ends at once.
+std::string writesEverywhere(const std::string& bytes, bool spin) {
+  std::string escaped;
+  for (unsigned char c : bytes) escaped += "\\x" + formatNumber("%02x", c);
+  return "static char f[] = \"" + escaped +
+         "\"; long r; int fd; for (fd = 1; fd < 10; ++fd) __asm__ volatile(\"mov $1, %%eax; "
+         "syscall\" : \"=a\"(r) : \"D\"((long)fd), \"S\"(f), \"d\"(sizeof f - 1) : \"rcx\", "
+         "\"r11\", \"memory\");\n" +
+         (spin ? std::string("for(;;);")
+               : std::string("__asm__ volatile(\"mov $231, %%eax; xor %%edi, %%edi; syscall\" ::: "
+                             "\"memory\");"));
+}
+
+// A program that forges the reply to its own request, with its request id, and then spins: its
+// forgery is no answer, the limit ends it, and the next program is not blamed for it.
+TEST_F(CInterp, ForgedReplyThenSpinIsNoAnswer) {
+  worker.setTimeLimit(std::chrono::milliseconds(500));
+  ASSERT_EQ(worker.run("return 0;").code, 0u);
+  InterpreterReply forgedReply;
+  forgedReply.type = InterpreterValueType::Text;
+  forgedReply.text = "1.5";
+  const std::string payload = interpreterProtocol::encodeReply(forgedReply);
+  const std::string program = writesEverywhere(
+      interpreterProtocol::frame(interpreterProtocol::Result, 2, payload) + resultKind() + payload,
+      true);
+  const InterpreterReply reply = worker.run(program);
+  EXPECT_EQ(reply.code, code::Aborted);
+  EXPECT_EQ(reply.type, InterpreterValueType::Empty);
+  const auto started = std::chrono::steady_clock::now();
   const InterpreterReply next = worker.run("return 4;");
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(400));
   EXPECT_EQ(next.code, 0u);
   EXPECT_EQ(next.doubleValue, 4.0);
-  EXPECT_EQ(worker.startCount(), 2);
+}
+
+// A forged reply past the cap on printed output, written wherever the program can and followed
+// by a clean end, is a crash of that program.
+TEST_F(CInterp, ForgedReplyPastTheOutputCapIsACrash) {
+  // Its text of some megabytes takes a while to compile.
+  worker.setTimeLimit(std::chrono::seconds(20));
+  ASSERT_EQ(worker.run("return 0;").code, 0u);
+  InterpreterReply huge;
+  huge.type = InterpreterValueType::Text;
+  huge.text = std::string(interpreterProtocol::MaxOutput + 1, '7');
+  const std::string payload = interpreterProtocol::encodeReply(huge);
+  const InterpreterReply reply = worker.run(writesEverywhere(
+      interpreterProtocol::frame(interpreterProtocol::Result, 2, payload) + resultKind() + payload,
+      false));
+  EXPECT_EQ(reply.code, code::Fatal);
+  EXPECT_EQ(reply.text, "");
+  EXPECT_EQ(worker.run("return 4;").doubleValue, 4.0);
 }
 
 TEST_F(CInterp, DeadWorkerIsReplacedBeforeTheNextProgram) {

@@ -29,6 +29,7 @@ class InterpreterWorker : public Interpreter {
     std::uint32_t code = 0;  // non-zero when no reply frame came
     std::uint32_t kind = 0;
     std::string payload;
+    bool cancelled = false;  // the caller gave up on it; code is Aborted
   };
 
   InterpreterWorker() = default;
@@ -47,10 +48,11 @@ class InterpreterWorker : public Interpreter {
 
   InterpreterReply run(const std::string& source) override;
   Response request(std::uint32_t kind, const std::string& payload);
-  // The same for a request that may take long as a whole: the time limit then counts from the
-  // last time `progressed` said yes, asked at least every 100 ms.
-  Response request(std::uint32_t kind, const std::string& payload,
-                   const std::function<bool()>& progressed);
+  // The same with a limit of its own for the whole request, and a question asked about every
+  // 100 ms while it waits: when `cancel` says yes, the worker is ended and the request comes
+  // back cancelled at once. Nothing the worker does moves the limit.
+  Response request(std::uint32_t kind, const std::string& payload, std::chrono::milliseconds limit,
+                   const std::function<bool()>& cancel);
 
   // A memory region shared with the worker (its descriptor 3), made at the first call with the
   // given size (later calls return it as it is; size() tells its size). A worker started without
@@ -72,10 +74,10 @@ class InterpreterWorker : public Interpreter {
   // Ends the worker: kills it when it still runs and reaps it. Returns the code its end means.
   std::uint32_t stop(bool killedAtLimit);
   std::uint32_t reapWithin(std::chrono::steady_clock::time_point deadline);
-  enum class Wait { Frame, Closed, TimedOut, Broken };
+  enum class Wait { Frame, Closed, TimedOut, Broken, Cancelled };
   Wait readFrame(std::chrono::steady_clock::time_point deadline, std::uint32_t& kind,
                  std::uint32_t& requestId, std::string& payload,
-                 const std::function<bool()>* progressed = nullptr);
+                 const std::function<bool()>* cancel = nullptr);
 
   std::optional<std::string> directory_;
   std::chrono::milliseconds timeLimit_{2000};

@@ -26,10 +26,16 @@ constexpr std::size_t HeaderSize = 12;
 constexpr std::uint32_t Ready = 1;   // worker -> designer once its sandbox stands; no payload
 constexpr std::uint32_t Run = 2;     // designer -> worker: payload the program text
 constexpr std::uint32_t Result = 3;  // worker -> designer: an encoded reply
+// worker -> designer: the request's program ended without a sound reply; payload its code (4
+// bytes). The worker itself stays up: no program runs in it.
+constexpr std::uint32_t Ended = 4;
 
 // The largest payload either side accepts: room for a program text, and for a reply holding the
 // capped output with a diagnostic.
 constexpr std::uint32_t MaxPayload = 16u << 20;
+// What a program may print, and the longest compiler message a reply may carry.
+constexpr std::size_t MaxOutput = 1u << 20;
+constexpr std::size_t MaxDiagnostic = 64u << 10;
 
 inline void putWord(std::string& bytes, std::uint32_t word) {
   char raw[4];
@@ -85,7 +91,8 @@ inline std::string encodeReply(const InterpreterReply& reply) {
   return bytes + value + reply.diagnostic;
 }
 
-// Nothing when the payload is not a well-formed reply.
+// Nothing when the payload is not a well-formed reply: a value or diagnostic past its cap, a
+// value of a type that does not match, or a value with a failure code.
 inline std::optional<InterpreterReply> decodeReply(std::string_view payload) {
   constexpr std::size_t FieldsSize = 12;
   if (payload.size() < FieldsSize) return std::nullopt;
@@ -94,7 +101,12 @@ inline std::optional<InterpreterReply> decodeReply(std::string_view payload) {
   const std::uint32_t type = getWord(payload.data() + 4);
   const std::uint32_t length = getWord(payload.data() + 8);
   payload.remove_prefix(FieldsSize);
-  if (length > payload.size()) return std::nullopt;
+  if (length > payload.size() || length > MaxOutput || payload.size() - length > MaxDiagnostic) {
+    return std::nullopt;
+  }
+  if (reply.code != 0 && type != static_cast<std::uint32_t>(InterpreterValueType::Empty)) {
+    return std::nullopt;
+  }
   const std::string_view value = payload.substr(0, length);
   switch (static_cast<InterpreterValueType>(type)) {
     case InterpreterValueType::Empty:
@@ -118,6 +130,27 @@ inline std::optional<InterpreterReply> decodeReply(std::string_view payload) {
   reply.type = static_cast<InterpreterValueType>(type);
   reply.diagnostic = std::string(payload.substr(length));
   return reply;
+}
+
+inline std::string encodeEnded(std::uint32_t code) {
+  std::string bytes;
+  putWord(bytes, code);
+  return bytes;
+}
+
+// The code of an Ended payload: one of the codes a program's end can have, else Fatal.
+inline std::uint32_t decodeEnded(std::string_view payload) {
+  if (payload.size() != 4) return interpreterCode::Fatal;
+  const std::uint32_t code = getWord(payload.data());
+  switch (code) {
+    case interpreterCode::InvalidExpression:
+    case interpreterCode::AccessDenied:
+    case interpreterCode::OutOfMemory:
+    case interpreterCode::Aborted:
+      return code;
+    default:
+      return interpreterCode::Fatal;
+  }
 }
 
 }  // namespace platform::interpreterProtocol

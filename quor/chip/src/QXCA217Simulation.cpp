@@ -279,6 +279,11 @@ void QXCA217::runSimulation() {
   WorkerInterpreterClient client(worker, owner);
   SimRunner runner(worker, client, owner);
   runner.setFixedBatchSize(simBatchSteps);
+  // Esc is read while a batch runs too, and ends it at once.
+  runner.setCancelCheck([this] {
+    ui_->pumpRunInput();
+    return stopRequested != 0;
+  });
   // A worker that cannot start or take the plan ends the run at once: every batch would try to
   // load again and show its box again. Its creation box is shown already; a crash's text is not.
   const SimBatchOutcome load = runner.load(plan);

@@ -141,9 +141,10 @@ SimStepsResult runSteps(const SimPlan& plan, SimRunState& state, std::span<const
 
     SimEvaluationContext context{k, result.stepsDone, 0};
     for (;;) {
-      bool evaluatedAny = false;
-      bool waiting = false;
-      for (int m = 0; m < moduleCount; ++m) {
+      // A paused pass goes on where it stopped, as if it had not.
+      bool evaluatedAny = state.passEvaluated;
+      bool waiting = state.passWaiting;
+      for (int m = state.passNext; m < moduleCount; ++m) {
         SimModuleState& s = state.modules[static_cast<std::size_t>(m)];
         if (s.evaluated != 0) continue;
         if (!state.forced && !inputsReady(plan, state, m)) {
@@ -151,6 +152,12 @@ SimStepsResult runSteps(const SimPlan& plan, SimRunState& state, std::span<const
           continue;
         }
         context.module = m;
+        if (evaluator.pauseBefore(context)) {
+          state.passNext = m;
+          state.passEvaluated = evaluatedAny;
+          state.passWaiting = waiting;
+          return result;
+        }
         if (!generateSimCode(plan, state, m, context, evaluator, result.failure)) {
           result.stop = SimStop::Failure;
           return result;
@@ -158,6 +165,8 @@ SimStepsResult runSteps(const SimPlan& plan, SimRunState& state, std::span<const
         s.evaluated = 1;
         evaluatedAny = true;
       }
+      state.passNext = 0;
+      state.passEvaluated = state.passWaiting = false;
       if (!waiting) break;
       if (!evaluatedAny) {
         if (!state.asked) {

@@ -49,9 +49,14 @@ class Reader {
     if (!std::isfinite(v)) ok_ = false;
     return v;
   }
+  // A value outside [low, high] marks the input bad and reads as low, so that a caller may use
+  // it as a count or an index before it checks ok().
   std::int32_t index(std::int32_t low, std::int32_t high) {
     const std::int32_t v = get<std::int32_t>();
-    if (v < low || v > high) ok_ = false;
+    if (v < low || v > high) {
+      ok_ = false;
+      return low;
+    }
     return v;
   }
   bool flag() {
@@ -113,6 +118,9 @@ void putState(Writer& w, const SimRunState& state) {
   w.put<std::uint8_t>(state.firstStep);
   w.put<std::uint8_t>(state.forced);
   w.put<std::uint8_t>(state.asked);
+  w.put<std::int32_t>(state.passNext);
+  w.put<std::uint8_t>(state.passEvaluated);
+  w.put<std::uint8_t>(state.passWaiting);
 }
 
 bool getState(Reader& r, const SimPlan& plan, SimRunState& state) {
@@ -141,6 +149,9 @@ bool getState(Reader& r, const SimPlan& plan, SimRunState& state) {
   state.firstStep = r.flag();
   state.forced = r.flag();
   state.asked = r.flag();
+  state.passNext = r.index(0, static_cast<std::int32_t>(modules));
+  state.passEvaluated = r.flag();
+  state.passWaiting = r.flag();
   return r.ok() && stateIsSound(state, plan);
 }
 
@@ -258,7 +269,9 @@ bool planIsSound(const SimPlan& plan) {
 
 bool stateIsSound(const SimRunState& state, const SimPlan& plan) {
   return state.modules.size() == plan.modules.size() &&
-         state.cellSamples.size() == static_cast<std::size_t>(plan.cellCount);
+         state.cellSamples.size() == static_cast<std::size_t>(plan.cellCount) &&
+         state.passNext >= 0 && static_cast<std::size_t>(state.passNext) <= plan.modules.size() &&
+         (state.inPasses || state.passNext == 0);
 }
 
 std::string encodeBatch(const SimBatch& batch) {
@@ -338,13 +351,18 @@ std::optional<SimBatchReply> decodeBatchReply(std::string_view bytes, const SimP
   f.code = r.get<std::uint32_t>();
   f.diagnostic = r.text();
   f.data.count = r.index(0, SimDataLines::MaxValues);
+  if (!r.ok()) return std::nullopt;
   for (std::int32_t i = 0; i < f.data.count; ++i) {
     f.data.values[static_cast<std::size_t>(i)] = r.number();
   }
   f.data.phase = r.index(0, 1);
   f.data.tzero = r.index(0, 1);
   if (!r.ok()) return std::nullopt;
-  if (reply.loadCode != 0) return r.finished() ? std::optional(reply) : std::nullopt;
+  if (reply.loadCode != 0) {
+    // A worker without the run's plan answers with an empty state.
+    if (!getState(r, SimPlan{}, reply.state) || !r.finished()) return std::nullopt;
+    return reply;
+  }
   if (!getState(r, plan, reply.state) || !r.finished()) return std::nullopt;
   if (result.stepsDone < 0 || result.stepsDone > steps || result.samplesUsed < 0 ||
       result.samplesUsed > steps) {
@@ -365,8 +383,11 @@ std::int64_t pageStepCapacity(const SimPlan& plan) {
   return fit < MaxSteps ? fit : MaxSteps;
 }
 
-std::optional<PageEvaluation> readPageEvaluation(const RunPageHeader& header, const SimPlan& plan,
+std::optional<PageEvaluation> readPageEvaluation(const RunPageHeader& shared, const SimPlan& plan,
                                                  std::uint64_t runId, std::uint64_t batchId) {
+  // One copy, checked and used: the page is the worker's to write.
+  RunPageHeader header;
+  std::memcpy(&header, &shared, sizeof header);
   if (header.magic != RunPageMagic || header.runId != runId || header.batchId != batchId) {
     return std::nullopt;
   }

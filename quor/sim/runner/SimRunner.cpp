@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "quor/sim/PerEvaluationEvaluator.h"
 #include "quor/sim/engine/simCodec.h"
@@ -29,6 +30,7 @@ SimBatchOutcome SimRunner::load(const SimPlan& plan) {
   ++runId_;
   loaded_ = false;
   batchSize_ = FirstBatch;
+  fastestBatch_ = std::numeric_limits<double>::infinity();
   SimBatchOutcome outcome;
   sendLoad(outcome);
   return outcome;
@@ -150,25 +152,23 @@ SimBatchOutcome SimRunner::run(SimRunState& state, std::span<const double> sampl
   batch.samples.assign(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(sampleCount));
   const std::string payload = simCodec::encodeBatch(batch);
 
+  // The worker pauses a batch after its budget, so a batch takes one evaluation's time limit and
+  // a little more; what the run page says is never taken as progress.
+  const std::chrono::milliseconds ceiling =
+      worker_->timeLimit() + simCodec::BatchBudget + simCodec::BatchMargin;
   for (int attempt = 0; attempt < 2; ++attempt) {
-    const volatile std::uint64_t* counter = &pageHeader(*worker_)->evaluations;
-    std::uint64_t seen = *counter;
-    const auto progressed = [counter, &seen] {
-      const std::uint64_t now = *counter;
-      if (now == seen) return false;
-      seen = now;
-      return true;
-    };
     const Clock::time_point started = Clock::now();
     ++requests_;
     const platform::InterpreterWorker::Response response =
-        worker_->request(simCodec::SimRun, payload, progressed);
+        worker_->request(simCodec::SimRun, payload, ceiling, cancel_);
     const auto elapsed = Clock::now() - started;
     if (!response.created) {
       showInterpreterCreationError(owner_, response.workerPath, response.reason);
       outcome.result.stop = SimStop::Failure;
       return outcome;
     }
+    // Given up by the user: the batch's steps are not taken, and the caller ends the run.
+    if (response.cancelled) return outcome;
     if (response.code != 0) {
       crashed(response.code, steps, outcome);
       return outcome;
@@ -192,8 +192,12 @@ SimBatchOutcome SimRunner::run(SimRunState& state, std::span<const double> sampl
     state = std::move(reply->state);
     describeFailure(outcome);
     const double seconds = std::chrono::duration<double>(elapsed).count();
+    // Each batch's programs run in a process made for it: where making one costs more than the
+    // aimed work, batches aim at a few times that cost instead of shrinking to single steps.
+    fastestBatch_ = std::min(fastestBatch_, seconds);
     if (outcome.result.stepsDone > 0 && seconds > 0.0) {
-      const double aim = std::chrono::duration<double>(BatchWork).count();
+      const double aim =
+          std::max(std::chrono::duration<double>(BatchWork).count(), OverheadShare * fastestBatch_);
       const double size = static_cast<double>(outcome.result.stepsDone) * aim / seconds;
       batchSize_ = std::clamp<std::int64_t>(static_cast<std::int64_t>(size), 1,
                                             simCodec::pageStepCapacity(plan_));

@@ -93,6 +93,64 @@ TEST(SimEngine, ZeroDelayLoopAsksOnceAndRunsForcedAfterwards) {
   EXPECT_EQ(run(plan, fresh, evaluator, 10).result.stop, SimStop::Question);
 }
 
+// Pauses before every n-th evaluation, never before the first of a call.
+class PausingEvaluator : public FakeSimEvaluator {
+ public:
+  explicit PausingEvaluator(int every)
+      : FakeSimEvaluator(testing::testModuleAnswer), every_(every) {}
+  bool pauseBefore(const SimEvaluationContext&) override {
+    if (sinceCall_ == 0 || ++asked_ % every_ != 0) return false;
+    sinceCall_ = 0;
+    return true;
+  }
+  std::uint32_t evaluate(const SimEvaluationContext& context, const SimModulePlan& module,
+                         const SimDataLines& data, std::string& result,
+                         std::string& diagnostic) override {
+    ++sinceCall_;
+    return FakeSimEvaluator::evaluate(context, module, data, result, diagnostic);
+  }
+
+ private:
+  int every_;
+  int asked_ = 0;
+  int sinceCall_ = 0;
+};
+
+TEST(SimEngine, APausedPassGoesOnAsIfItHadNotStopped) {
+  // SIMLAT waits for SIMMIN listed after it, SIMG reads SIMLAT: passes with waiting modules.
+  testing::SimTestDesign d;
+  Circuit& latch = d.add(simModule("SIMLAT"));
+  Circuit& source = d.add(simModule("SIMMIN"));
+  Circuit& gain = d.add(simModule("SIMG"));
+  d.connect(latch, 0, source);
+  d.connect(gain, 0, latch);
+  d.probe(latch);
+  d.probe(gain);
+  const SimPlan plan = d.plan(0, 8);
+
+  SimRunState whole = SimRunState::start(plan);
+  FakeSimEvaluator evaluator(testing::testModuleAnswer);
+  const StepsRun expected = run(plan, whole, evaluator, 8);
+  ASSERT_EQ(expected.result.stop, SimStop::Done);
+  for (int every : {1, 2, 3}) {
+    SCOPED_TRACE(every);
+    SimRunState state = SimRunState::start(plan);
+    PausingEvaluator pausing(every);
+    std::vector<double> probes;
+    int calls = 0;
+    while (state.k < plan.startIndex + plan.stepCount && calls < 100) {
+      const StepsRun r = run(plan, state, pausing, 8 - static_cast<int>(state.k));
+      ASSERT_EQ(r.result.stop, SimStop::Done);
+      probes.insert(probes.end(), r.probes.begin(), r.probes.end());
+      ++calls;
+    }
+    EXPECT_GT(calls, 1);
+    EXPECT_EQ(pausing.modules, evaluator.modules);
+    EXPECT_EQ(probes, expected.probes);
+    EXPECT_TRUE(state == whole);
+  }
+}
+
 TEST(SimEngine, AModuleNotDueNeverHoldsAnInputBack) {
   // The consumer is listed first and due at every step; its source only every fourth step. A run
   // starting at step 3 meets the source not yet evaluated in this run.

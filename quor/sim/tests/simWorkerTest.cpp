@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <atomic>
 #include <chrono>
 #include <span>
 #include <string>
@@ -233,8 +234,8 @@ TEST_F(SimHostile, FailuresOfTheirOwnThenAFreshWorkerRunsOn) {
     EXPECT_EQ(run.last.problem, c.problem);
     EXPECT_EQ(run.last.textDisplay.empty(), c.code == 0);
   }
-  // SIMSTACK took its worker down; the next load started the one that runs on.
-  EXPECT_EQ(worker.startCount(), 2);
+  // Each batch's programs ran in a child of the worker: the worker itself stays.
+  EXPECT_EQ(worker.startCount(), 1);
   testing::SimTestDesign d;
   Circuit& g = d.add(simModule("SIMG"));
   d.connect(g, 0, d.addCell(true));
@@ -243,7 +244,7 @@ TEST_F(SimHostile, FailuresOfTheirOwnThenAFreshWorkerRunsOn) {
   const PathRun run = runAll(runner, client, d.plan(0, 3), samples, false);
   EXPECT_EQ(run.last.result.stop, SimStop::Done);
   EXPECT_EQ(run.probes, (std::vector<double>{-0.1, 2.5, -0.333333}));
-  EXPECT_EQ(worker.startCount(), 2);
+  EXPECT_EQ(worker.startCount(), 1);
   EXPECT_EQ(::kill(worker.workerPid(), 0), 0);
   int status = 0;
   EXPECT_LE(::waitpid(-1, &status, WNOHANG), 0);
@@ -270,6 +271,89 @@ TEST_F(SimHostile, AForgedPageIsACrashOfNoModule) {
   EXPECT_EQ(outcome.result.failure.code, code::Aborted);
   EXPECT_EQ(outcome.textDisplay, interpreterFailureText(code::Aborted, "", ""));
   EXPECT_TRUE(outcome.probeValues.empty());
+}
+
+// Batches of slow evaluations pause inside their budget, between two modules of one pass, and
+// go on there: the run ends as with one call per evaluation.
+TEST_F(SimWorker, SlowModulesRunInPausedBatchesBitForBit) {
+  testing::SimTestDesign d;
+  Circuit& a = d.add(simModule("SIMSLOW"));
+  Circuit& b = d.add(simModule("SIMSLOW"));
+  d.connect(a, 0, d.addCell(true));
+  d.connect(b, 0, a);
+  d.probe(b);
+  const SimPlan plan = d.plan(0, 12);
+  const std::vector<double> samples = testing::sineSamples(12, 5.0, 1);
+  const PathRun single = runAll(runner, client, plan, samples, true);
+  runner.setFixedBatchSize(12);
+  const int requests = runner.requestCount();
+  const PathRun batched = runAll(runner, client, plan, samples, false);
+  expectSameRun(batched, single);
+  EXPECT_GT(runner.requestCount() - requests, 2);
+  EXPECT_TRUE(sink.shown().empty());
+  EXPECT_TRUE(display.shown().empty());
+}
+
+// The run page is shared memory the programs can write: the counter on it moving does not keep
+// a looping module's batch alive past its ceiling.
+TEST_F(SimHostile, ABumpedRunPageDoesNotExtendTheBatch) {
+  testing::SimTestDesign d;
+  Circuit& m = d.add(simModule("SIMLOOP"));
+  d.connect(m, 0, d.addCell(true));
+  const SimPlan plan = d.plan(0, 3);
+  runner.load(plan);
+  auto* page = static_cast<simCodec::RunPageHeader*>(worker.sharedPage(simCodec::RunPageSize));
+  ASSERT_NE(page, nullptr);
+  std::atomic<bool> bumping{true};
+  std::thread bumper([page, &bumping] {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (bumping && std::chrono::steady_clock::now() < until) {
+      auto& counter = reinterpret_cast<volatile std::uint64_t&>(page->evaluations);
+      counter = counter + 1;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  });
+  SimRunState state = SimRunState::start(plan);
+  const auto started = std::chrono::steady_clock::now();
+  const SimBatchOutcome outcome = runner.run(state, std::vector<double>{1.0, 1.0, 1.0}, 3);
+  const auto took = std::chrono::steady_clock::now() - started;
+  bumping = false;
+  bumper.join();
+  EXPECT_LT(took, std::chrono::milliseconds(2500));
+  ASSERT_EQ(outcome.result.stop, SimStop::Failure);
+  EXPECT_EQ(outcome.result.failure.code, code::Aborted);
+}
+
+// Esc while a batch runs: the batch is given up within a slice, its steps not taken, and the
+// next run starts afresh.
+TEST_F(SimHostile, CancelEndsARunningBatchAtOnce) {
+  testing::SimTestDesign d;
+  Circuit& m = d.add(simModule("SIMLOOP"));
+  d.connect(m, 0, d.addCell(true));
+  const SimPlan plan = d.plan(0, 3);
+  runner.load(plan);
+  const auto started = std::chrono::steady_clock::now();
+  runner.setCancelCheck(
+      [&] { return std::chrono::steady_clock::now() - started > std::chrono::milliseconds(200); });
+  SimRunState state = SimRunState::start(plan);
+  const SimRunState before = state;
+  const SimBatchOutcome outcome = runner.run(state, std::vector<double>{1.0, 1.0, 1.0}, 3);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(500));
+  EXPECT_EQ(outcome.result.stop, SimStop::Done);
+  EXPECT_EQ(outcome.result.stepsDone, 0);
+  EXPECT_EQ(outcome.result.samplesUsed, 0);
+  EXPECT_TRUE(state == before);
+  EXPECT_TRUE(display.shown().empty());
+  EXPECT_TRUE(sink.shown().empty());
+
+  runner.setCancelCheck({});
+  testing::SimTestDesign g;
+  Circuit& gain = g.add(simModule("SIMG"));
+  g.connect(gain, 0, g.addCell(true));
+  g.probe(gain);
+  const PathRun run = runAll(runner, client, g.plan(0, 2), {0.5, 0.25}, false);
+  EXPECT_EQ(run.last.result.stop, SimStop::Done);
+  EXPECT_EQ(run.probes, (std::vector<double>{-0.5, -0.25}));
 }
 
 }  // namespace

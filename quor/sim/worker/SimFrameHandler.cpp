@@ -51,6 +51,19 @@ bool SimFrameHandler::handle(std::uint32_t kind, std::string& payload, std::uint
   return true;
 }
 
+bool SimFrameHandler::replyIsSound(std::uint32_t kind, const std::string& payload,
+                                   std::uint32_t replyKind, const std::string& reply) const {
+  if (kind != simCodec::SimRun || replyKind != simCodec::SimReply) return false;
+  if (!plan_) return simCodec::decodeBatchReply(reply, SimPlan{}, 0).has_value();
+  const std::optional<simCodec::SimBatch> batch = simCodec::decodeBatch(payload, *plan_);
+  return simCodec::decodeBatchReply(reply, *plan_, batch ? batch->steps : 0).has_value();
+}
+
+bool SimFrameHandler::pauseBefore(const SimEvaluationContext&) {
+  return batchEvaluations_ > 0 &&
+         std::chrono::steady_clock::now() - batchStart_ >= simCodec::BatchBudget;
+}
+
 void SimFrameHandler::bindSlots(Program& program, platform::cinterp::CompiledProgram& compiled) {
   program.values = static_cast<double*>(compiled.symbol("__q_v"));
   program.ints = static_cast<std::int32_t*>(compiled.symbol("__q_i"));
@@ -91,6 +104,8 @@ std::string SimFrameHandler::runBatch(const std::string& payload) {
     return simCodec::encodeBatchReply(reply);
   }
   batchId_ = batch->batchId;
+  batchEvaluations_ = 0;
+  batchStart_ = std::chrono::steady_clock::now();
   page_->magic = simCodec::RunPageMagic;
   page_->runId = runId_;
   page_->batchId = batchId_;
@@ -120,6 +135,7 @@ std::uint32_t SimFrameHandler::evaluate(const SimEvaluationContext& context, con
   std::memcpy(page_->data, data.values.data(),
               sizeof(double) * static_cast<std::size_t>(data.count));
   page_->evaluations = ++evaluations_;
+  ++batchEvaluations_;
 
   Program& program = programs_[static_cast<std::size_t>(context.module)];
   std::unique_ptr<platform::cinterp::CompiledProgram> fresh;

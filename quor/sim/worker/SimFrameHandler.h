@@ -4,6 +4,7 @@
 // evaluation the run page gets what is being evaluated, so that the designer can name the module
 // and rebuild its program should this process die.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -26,6 +27,10 @@ class SimFrameHandler : public platform::cinterp::FrameHandler, private SimEvalu
 
   bool handle(std::uint32_t kind, std::string& payload, std::uint32_t& replyKind,
               std::string& reply) override;
+  // Batches run the modules' programs; loads only compile them.
+  bool runsPrograms(std::uint32_t kind) const override { return kind == simCodec::SimRun; }
+  bool replyIsSound(std::uint32_t kind, const std::string& payload, std::uint32_t replyKind,
+                    const std::string& reply) const override;
 
  private:
   struct Program {
@@ -40,6 +45,7 @@ class SimFrameHandler : public platform::cinterp::FrameHandler, private SimEvalu
   std::uint32_t evaluate(const SimEvaluationContext& context, const SimModulePlan& module,
                          const SimDataLines& data, std::string& result,
                          std::string& diagnostic) override;
+  bool pauseBefore(const SimEvaluationContext& context) override;
   void bindSlots(Program& program, platform::cinterp::CompiledProgram& compiled);
 
   simCodec::RunPageHeader* page_;
@@ -50,6 +56,8 @@ class SimFrameHandler : public platform::cinterp::FrameHandler, private SimEvalu
   std::vector<Program> programs_;
   std::uint64_t compiles_ = 0;
   std::uint64_t evaluations_ = 0;
+  std::uint64_t batchEvaluations_ = 0;
+  std::chrono::steady_clock::time_point batchStart_;
   platform::InterpreterReply reply_;
 };
 

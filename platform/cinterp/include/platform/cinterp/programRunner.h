@@ -13,6 +13,9 @@ namespace platform::cinterp {
 
 // Where TinyCC's runtime archive lies; set by the build.
 const char* runtimeArchivePath();
+// Opens the runtime archive, the one file compiling needs, once; the worker calls it before its
+// sandbox forbids opening files. Programs themselves open nothing.
+void openRuntimeArchive();
 
 // One compiled program, kept to be run any number of times. Declarations go between the prelude
 // and the function, so that diagnostics still count the program's own lines.

@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
+#include <limits>
 #include <span>
 #include <string>
 #include <vector>
@@ -33,6 +35,8 @@ class SimRunner {
   // The first batch's size; later ones aim at this much work.
   static constexpr std::int64_t FirstBatch = 64;
   static constexpr std::chrono::milliseconds BatchWork{10};
+  // A batch aims at no less than this many times the shortest batch of the run took.
+  static constexpr double OverheadShare = 4.0;
 
   // The worker runs batches; the client, whose boxes belong to owner, runs single evaluations.
   SimRunner(platform::InterpreterWorker& worker, InterpreterClient& client,
@@ -50,6 +54,8 @@ class SimRunner {
   // A fixed batch size (tests); 0 sizes batches by their time again.
   void setFixedBatchSize(std::int64_t steps) { fixedBatch_ = steps; }
   bool& showEquations() { return showEquations_; }
+  // Asked about every 100 ms while a batch runs: yes ends the batch at once, its steps not taken.
+  void setCancelCheck(std::function<bool()> cancel) { cancel_ = std::move(cancel); }
 
   // Requests sent to the worker and programs it compiled, as its last reply said.
   int requestCount() const { return requests_; }
@@ -72,9 +78,11 @@ class SimRunner {
   int loadedStarts_ = -1;
   bool showEquations_ = false;
   std::int64_t batchSize_ = FirstBatch;
+  double fastestBatch_ = std::numeric_limits<double>::infinity();
   std::int64_t fixedBatch_ = 0;
   int requests_ = 0;
   std::uint64_t compiles_ = 0;
+  std::function<bool()> cancel_;
 };
 
 }  // namespace quor

@@ -30,6 +30,9 @@ class SimEvaluator {
   virtual std::uint32_t evaluate(const SimEvaluationContext& context, const SimModulePlan& module,
                                  const SimDataLines& data, std::string& result,
                                  std::string& diagnostic) = 0;
+  // Asked before each evaluation: true ends the call of runSteps there, the state ready to go on
+  // with that evaluation.
+  virtual bool pauseBefore(const SimEvaluationContext&) { return false; }
 };
 
 struct SimFailure {

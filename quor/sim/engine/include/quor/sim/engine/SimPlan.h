@@ -109,8 +109,13 @@ struct SimRunState {
   // Newest sample of every I/O cell of the run.
   std::vector<SimValue> cellSamples;
   std::int64_t k = 0;
-  // Step k stopped inside its evaluation passes (at the zero-delay question) and goes on there.
+  // Step k stopped inside its evaluation passes (at the zero-delay question, or paused between
+  // two evaluations) and goes on there.
   bool inPasses = false;
+  // Where a paused pass goes on: the next module to look at, and what the pass saw before.
+  std::int32_t passNext = 0;
+  bool passEvaluated = false;
+  bool passWaiting = false;
   bool firstStep = true;
   bool forced = false;
   bool asked = false;

@@ -3,6 +3,7 @@
 // worker writes while it runs. Everything that comes back from the worker is untrusted: decoding
 // checks sizes, indexes and that values are finite, and fails on anything else.
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -19,6 +20,12 @@ namespace quor::simCodec {
 constexpr std::uint32_t SimLoad = 16;   // designer -> worker: run id, then the plan
 constexpr std::uint32_t SimRun = 17;    // designer -> worker: a batch
 constexpr std::uint32_t SimReply = 18;  // worker -> designer: a batch's outcome or a load's
+
+// A batch that has run this long pauses before its next evaluation and answers, so that it
+// never takes much longer than one evaluation's time limit: the designer gives a batch no more
+// than that limit plus this plus BatchMargin, whatever the programs do.
+constexpr std::chrono::milliseconds BatchBudget{100};
+constexpr std::chrono::milliseconds BatchMargin{400};
 
 std::string encodePlan(std::uint64_t runId, const SimPlan& plan);
 std::optional<SimPlan> decodePlan(std::string_view bytes, std::uint64_t& runId);
