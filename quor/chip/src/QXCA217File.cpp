@@ -3,6 +3,8 @@
 // design too. Both run on the fixed 768 x 537 geometry, so stored world points map to the same
 // device points whatever the window.
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -24,6 +26,10 @@ namespace quor {
 namespace {
 
 constexpr std::size_t ReadBuffer = 256;
+// A design of a full chip is a few kilobytes; nothing larger than this is a design.
+constexpr std::size_t MaxDesignFileSize = 1024 * 1024;
+// Lines of one kind in the load-errors text; a full chip has fewer modules than this.
+constexpr int MaxErrorLinesOfAKind = 32;
 
 std::string_view stripped(std::string_view text) {
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) {
@@ -80,12 +86,25 @@ std::string skipWord(std::string_view text, std::string_view& rest) {
 
 // The lines of a design file, one at a time, with one line of look-back: a record that ends early
 // hands its keyword line back, so that nothing after it is lost. Overlong lines are skipped with
-// a note in the error text.
+// a note in the error text. A file larger than any design is read no further than the bound.
+//
+// The error text is for one dialog: of each kind of line only the first few are kept, and the
+// rest are counted in a line "...and N more lines like it" after the last one kept.
 struct QXCA217::CktReader {
+  enum Kind { NotLoaded, Overlong, KindCount };
+
   platform::LineReader& in;
   std::string& errors;
   int lineNumber = 0;
   std::optional<std::string> pushedBack;
+  std::size_t bytesRead = 0;
+  bool tooLarge = false;
+  struct Capped {
+    int kept = 0;
+    int more = 0;
+    std::size_t end = 0;  // where the last line kept ends in the text
+  };
+  std::array<Capped, KindCount> capped{};
 
   bool next(std::string& line) {
     if (pushedBack) {
@@ -94,19 +113,49 @@ struct QXCA217::CktReader {
       return true;
     }
     platform::TextLine chunk;
-    while (in.next(chunk)) {
+    while (!tooLarge && in.next(chunk)) {
       ++lineNumber;
+      bytesRead += chunk.text.size() + 1;
+      if (bytesRead > MaxDesignFileSize) {
+        tooLarge = true;
+        break;
+      }
       if (!chunk.overlong) {
         line = std::string(stripped(chunk.text));
         return true;
       }
       while (chunk.overlong && in.next(chunk)) {
+        bytesRead += chunk.text.size() + 1;
       }
-      errors += platform::formatNumber("Line %d is too long and was skipped.\r\n", lineNumber);
+      note(Overlong,
+           platform::formatNumber("Line %d is too long and was skipped.\r\n", lineNumber));
     }
     return false;
   }
   void pushBack(std::string line) { pushedBack = std::move(line); }
+
+  void note(Kind kind, const std::string& text) {
+    Capped& c = capped[kind];
+    if (c.kept == MaxErrorLinesOfAKind) {
+      ++c.more;
+      return;
+    }
+    errors += text;
+    ++c.kept;
+    c.end = errors.size();
+  }
+  // Puts each count after the last line of its kind, the later place first.
+  void finish() {
+    std::array<const Capped*, KindCount> order{};
+    for (int k = 0; k < KindCount; ++k) order[k] = &capped[k];
+    std::sort(order.begin(), order.end(),
+              [](const Capped* a, const Capped* b) { return a->end > b->end; });
+    for (const Capped* c : order) {
+      if (c->more == 0) continue;
+      errors.insert(c->end, platform::formatNumber("\u2026and %d more line%s like it\r\n", c->more,
+                                                   c->more == 1 ? "" : "s"));
+    }
+  }
 };
 
 void QXCA217::refreshHitRectangles() {
@@ -190,6 +239,7 @@ int QXCA217::readCircuitFile(platform::LineReader& in) {
   const bool versioned = variant_->versionedFiles;
   bool versionAccepted = false;
   bool foreign = false;
+  bool tooLarge = false;
   {
     const CCanvas::FixedClientSize fixed(*canvas_);
     refreshHitRectangles();
@@ -285,6 +335,13 @@ int QXCA217::readCircuitFile(platform::LineReader& in) {
     }
     cancelMode();
     ui_->setModified(false);
+    reader.finish();
+    tooLarge = reader.tooLarge;
+    if (tooLarge) {
+      errors += platform::formatNumber(
+          "'%s'\r\nis larger than any design (more than %zu bytes) and cannot be loaded.\r\n",
+          settings_.pathName.c_str(), MaxDesignFileSize);
+    }
     if (failedWires > 0) {
       errors += platform::formatNumber("\r\n%d wires could not be attached and were DELETED\r\n",
                                        failedWires);
@@ -299,7 +356,7 @@ int QXCA217::readCircuitFile(platform::LineReader& in) {
   canvas_->redrawParent();
   if (versioned) playSound("quordata/bell.wav");
   // The program replaces this model only after the read has ended.
-  const bool refused = versioned ? !errors.empty() && !versionAccepted : foreign;
+  const bool refused = (versioned ? !errors.empty() && !versionAccepted : foreign) || tooLarge;
   if (refused) ui_->requestNewDocument();
   return 1;
 }
@@ -319,7 +376,7 @@ bool QXCA217::readModuleRecord(CktReader& reader) {
   std::string_view ignored;
   const std::string version = skipWord(rest, ignored);
   if (!reader.next(positionLine)) {
-    reader.errors += notLoaded(library, entry, variant_->versionedFiles);
+    reader.note(CktReader::NotLoaded, notLoaded(library, entry, variant_->versionedFiles));
     return false;
   }
   std::vector<float> position;
@@ -328,13 +385,14 @@ bool QXCA217::readModuleRecord(CktReader& reader) {
   });
   if (fields < 2) {
     if (isKeyword(positionLine)) reader.pushBack(positionLine);
-    reader.errors += notLoaded(library, entry, variant_->versionedFiles);
+    reader.note(CktReader::NotLoaded, notLoaded(library, entry, variant_->versionedFiles));
     return true;
   }
   const std::string message = beginPlaceIPmodule(library, entry, version);
-  if (variant_->versionedFiles) reader.errors += message;
   if (!message.empty() || temporary_ == nullptr) {
-    reader.errors += notLoaded(library, entry, variant_->versionedFiles);
+    // The first model tells why, before the line.
+    reader.note(CktReader::NotLoaded, (variant_->versionedFiles ? message : std::string()) +
+                                          notLoaded(library, entry, variant_->versionedFiles));
     return true;
   }
 
@@ -347,7 +405,7 @@ bool QXCA217::readModuleRecord(CktReader& reader) {
     if (!reader.next(line) || isKeyword(line)) {
       if (!line.empty() && isKeyword(line)) reader.pushBack(line);
       cancelMode();
-      reader.errors += notLoaded(library, entry, variant_->versionedFiles);
+      reader.note(CktReader::NotLoaded, notLoaded(library, entry, variant_->versionedFiles));
       return true;
     }
     record += line + "\n";
@@ -359,7 +417,7 @@ bool QXCA217::readModuleRecord(CktReader& reader) {
   Circuit* placed = LBUPlaceMode(p.x, p.y);
   cancelMode();
   if (placed == nullptr) {
-    reader.errors += notLoaded(library, entry, variant_->versionedFiles);
+    reader.note(CktReader::NotLoaded, notLoaded(library, entry, variant_->versionedFiles));
     return true;
   }
   std::FILE* stream = fmemopen(record.data(), record.size(), "r");
