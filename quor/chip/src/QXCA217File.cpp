@@ -30,6 +30,8 @@ constexpr std::size_t ReadBuffer = 256;
 constexpr std::size_t MaxDesignFileSize = 1024 * 1024;
 // Lines of one kind in the load-errors text; a full chip has fewer modules than this.
 constexpr int MaxErrorLinesOfAKind = 32;
+// Boxes one read may show; a full chip has fewer modules than this.
+constexpr int MaxBoxesPerRead = 32;
 
 std::string_view stripped(std::string_view text) {
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) {
@@ -81,6 +83,28 @@ std::string skipWord(std::string_view text, std::string_view& rest) {
   rest = text.substr(end);
   return std::string(text.substr(start, end - start));
 }
+
+// The boxes of one read. A module's file may ask a question (another version?) or report a
+// damaged line each time a record names it, and a file can name modules without end: past a full
+// chip's worth of boxes, questions are answered No (the module is then listed as not loaded) and
+// reports go unshown.
+class ReadBoxes : public platform::MessageSink {
+ public:
+  ReadBoxes() : outer_(platform::currentMessageSink()), installed_(*this) {}
+
+  int show(const platform::MessageBox& box) override {
+    if (shown_ < MaxBoxesPerRead) {
+      ++shown_;
+      return outer_.show(box);
+    }
+    return box.buttons == platform::MessageButtons::Ok ? platform::AnswerOk : platform::AnswerNo;
+  }
+
+ private:
+  platform::MessageSink& outer_;
+  platform::ScopedMessageSink installed_;
+  int shown_ = 0;
+};
 
 }  // namespace
 
@@ -245,6 +269,7 @@ int QXCA217::readCircuitFile(platform::LineReader& in) {
     refreshHitRectangles();
     cancelMode();
     loading_ = 1;
+    const ReadBoxes boxes;
     CktReader reader{in, errors, 0, std::nullopt};
     int failedWires = 0;
     std::string line;
@@ -496,7 +521,9 @@ void QXCA217::readSettingsLine(CktReader& reader) {
     const std::size_t used = platform::parseFloat(rest, v);
     if (used == 0) return false;
     rest.remove_prefix(used);
-    if (isValidMasterClock(v)) target = v;
+    // The file holds six decimals: a frequency below a millionth of a kHz would be saved as 0,
+    // which no reader takes.
+    if (isValidMasterClock(v) && v >= 0.000001f) target = v;
     return true;
   };
   if (!nextInt(s.bias, isValidBias)) return;
