@@ -40,6 +40,9 @@ speed_t standardSpeed(int baud) {
   }
 }
 
+// Errors of a device that has gone, as against one that is only slow.
+bool isHangUpError(int error) { return error == EIO || error == ENXIO || error == ENODEV; }
+
 int remainingMs(Clock::time_point deadline) {
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
   return left.count() > 0 ? static_cast<int>(left.count()) : 0;
@@ -68,6 +71,12 @@ TermiosSerialPort::~TermiosSerialPort() {
 
 bool TermiosSerialPort::fail(const char* what) {
   error_ = std::string(what) + ": " + std::strerror(errno);
+  return false;
+}
+
+bool TermiosSerialPort::failHungUp() {
+  hungUp_ = true;
+  error_ = "the device hung up";
   return false;
 }
 
@@ -130,10 +139,28 @@ bool TermiosSerialPort::read(std::uint8_t* data, std::size_t size, std::size_t& 
   return transfer(data, size, got, false);
 }
 
+bool TermiosSerialPort::discardInput() {
+  if (hungUp_) return failHungUp();
+  if (::tcflush(fd_, TCIFLUSH) != 0) return isHangUpError(errno) ? failHungUp() : fail("tcflush");
+  // Whatever reached the port while the flush ran is read and dropped too, a bounded amount: a
+  // line that never stops talking is the status poll's to judge.
+  std::uint8_t scratch[256];
+  for (int i = 0; i < 16; ++i) {
+    const ssize_t n = ::read(fd_, scratch, sizeof scratch);
+    if (n > 0) continue;
+    if (n == 0 || isHangUpError(errno)) return failHungUp();
+    if (errno == EAGAIN) return true;
+    if (errno != EINTR) return fail("read");
+  }
+  return true;
+}
+
 bool TermiosSerialPort::transfer(std::uint8_t* data, std::size_t size, std::size_t& done,
                                  bool writing) {
   done = 0;
+  if (hungUp_) return failHungUp();
   const auto deadline = Clock::now() + std::chrono::milliseconds(writing ? writeMs_ : readMs_);
+  bool lineTrouble = false;
   while (done < size) {
     const ssize_t n =
         writing ? ::write(fd_, data + done, size - done) : ::read(fd_, data + done, size - done);
@@ -141,12 +168,22 @@ bool TermiosSerialPort::transfer(std::uint8_t* data, std::size_t size, std::size
       done += static_cast<std::size_t>(n);
       continue;
     }
+    // A hung-up line reads end of file and polls ready at once: it is gone, not quiet, and
+    // waiting out the time-out would only spin.
+    if (n == 0 && !writing) return failHungUp();
+    if (n < 0 && isHangUpError(errno)) return failHungUp();
     if (n < 0 && errno != EAGAIN && errno != EINTR) return fail(writing ? "write" : "read");
     // Whatever the time-out leaves undone is no error: the caller counts the bytes.
     pollfd p{fd_, static_cast<short>(writing ? POLLOUT : POLLIN), 0};
     const int wait = remainingMs(deadline);
     if (wait == 0) break;
-    if (::poll(&p, 1, wait) < 0 && errno != EINTR) return fail("poll");
+    const int ready = ::poll(&p, 1, wait);
+    if (ready < 0 && errno != EINTR) return fail("poll");
+    if (ready > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+      // Bytes that arrived before a hang-up are still read; a second report is the end.
+      if (lineTrouble || (p.revents & POLLNVAL) != 0) return failHungUp();
+      lineTrouble = true;
+    }
   }
   return true;
 }

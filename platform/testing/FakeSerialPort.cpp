@@ -34,6 +34,9 @@ bool FakeSerialPort::restoreSettings() {
 }
 
 bool FakeSerialPort::write(const std::uint8_t* data, std::size_t size, std::size_t& written) {
+  written = 0;
+  if (writes_++ == script_.hangUpAtWrite) hungUp_ = true;
+  if (hungUp_) return false;
   std::size_t n = size;
   if (!script_.writeLimits.empty()) {
     const int limit = script_.writeLimits.front();
@@ -45,18 +48,30 @@ bool FakeSerialPort::write(const std::uint8_t* data, std::size_t size, std::size
     n = std::min<std::size_t>(size, static_cast<std::size_t>(limit));
   }
   log_->written.insert(log_->written.end(), data, data + n);
+  // The device answers each LF with its next scripted byte.
+  for (std::size_t i = 0; i < n; ++i) {
+    if (data[i] != 0x0A || script_.answers.empty()) continue;
+    input_.push_back(script_.answers.front());
+    script_.answers.pop_front();
+  }
   written = n;
   return true;
 }
 
 bool FakeSerialPort::read(std::uint8_t* data, std::size_t size, std::size_t& got) {
   got = 0;
-  if (script_.failReads) return false;
-  while (got < size && !script_.answers.empty()) {
-    data[got++] = script_.answers.front();
-    script_.answers.pop_front();
+  if (script_.failReads || hungUp_) return false;
+  while (got < size && !input_.empty()) {
+    data[got++] = input_.front();
+    input_.pop_front();
   }
   return true;
+}
+
+bool FakeSerialPort::discardInput() {
+  log_->calls.push_back("discardInput");
+  input_.clear();
+  return !hungUp_;
 }
 
 }  // namespace platform::testing

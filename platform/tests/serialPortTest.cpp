@@ -3,9 +3,11 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -23,7 +25,7 @@ class SerialPortPty : public ::testing::Test {
     ASSERT_EQ(::tcgetattr(slave_, &original_), 0);
   }
   void TearDown() override {
-    ::close(master_);
+    if (master_ >= 0) ::close(master_);
     ::close(slave_);
   }
   termios current() const {
@@ -89,6 +91,40 @@ TEST_F(SerialPortPty, WritesAndReadsWithinTheirTimeouts) {
   ASSERT_TRUE(port->read(&in, 1, n));
   EXPECT_EQ(n, 1u);
   EXPECT_EQ(in, 0xC3);
+}
+
+// What waited before a poll is dropped; a line whose other end has gone fails at once, not
+// after its time-out, and stays failed.
+TEST_F(SerialPortPty, DropsWaitingInputAndKnowsAHungUpLine) {
+  std::unique_ptr<SerialPort> port = openSerialPort(name_);
+  ASSERT_NE(port, nullptr);
+  ASSERT_TRUE(port->saveSettings());
+  ASSERT_TRUE(port->applySettings(9600));
+  ASSERT_TRUE(port->setTimeouts(20, 200));
+  ASSERT_EQ(::write(master_, "\xFF\xC3", 2), 2);
+  int queued = 0;
+  for (int i = 0; i < 5000 && queued < 2; ++i) {
+    ASSERT_EQ(::ioctl(slave_, FIONREAD, &queued), 0);
+    if (queued < 2) ::usleep(1000);
+  }
+  ASSERT_TRUE(port->discardInput());
+  std::uint8_t in[4] = {};
+  std::size_t n = 0;
+  ASSERT_TRUE(port->read(in, sizeof in, n));
+  EXPECT_EQ(n, 0u);
+  EXPECT_FALSE(port->hungUp());
+
+  ASSERT_TRUE(port->setTimeouts(5000, 5000));
+  ::close(master_);
+  master_ = -1;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(port->read(in, 1, n));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+  EXPECT_TRUE(port->hungUp());
+  EXPECT_EQ(port->lastError(), "the device hung up");
+  const std::uint8_t lf = 0x0A;
+  EXPECT_FALSE(port->write(&lf, 1, n));
+  EXPECT_FALSE(port->discardInput());
 }
 
 TEST(SerialPortDevices, OpenFailuresAndTheComMapping) {

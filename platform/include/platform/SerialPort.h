@@ -30,6 +30,10 @@ class SerialPort {
   virtual bool write(const std::uint8_t* data, std::size_t size, std::size_t& written) = 0;
   // Reads what arrives within the read time-out; no byte at all is no error.
   virtual bool read(std::uint8_t* data, std::size_t size, std::size_t& got) = 0;
+  // Drops what has arrived and was not read yet.
+  virtual bool discardInput() = 0;
+  // Whether the device has gone (hung up, unplugged): every later call fails at once.
+  virtual bool hungUp() const = 0;
   virtual std::string lastError() const = 0;
 };
 

@@ -23,15 +23,19 @@ class TermiosSerialPort : public SerialPort {
   bool isHeldForCts() override;
   bool write(const std::uint8_t* data, std::size_t size, std::size_t& written) override;
   bool read(std::uint8_t* data, std::size_t size, std::size_t& got) override;
+  bool discardInput() override;
+  bool hungUp() const override { return hungUp_; }
   std::string lastError() const override { return error_; }
 
  private:
   bool fail(const char* what);
+  bool failHungUp();
   // A write (or read) until done or the time-out has passed.
   bool transfer(std::uint8_t* data, std::size_t size, std::size_t& done, bool writing);
 
   int fd_;
   bool saved_ = false;
+  bool hungUp_ = false;
   termios savedSettings_{};
   int readMs_ = 1000;
   int writeMs_ = 1000;

@@ -3,6 +3,8 @@
 // design too. Both run on the fixed 768 x 537 geometry, so stored world points map to the same
 // device points whatever the window.
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -25,6 +27,12 @@ namespace quor {
 namespace {
 
 constexpr std::size_t ReadBuffer = 256;
+// A design of a full chip is a few kilobytes; nothing larger than this is a design.
+constexpr std::size_t MaxDesignFileSize = 1024 * 1024;
+// Lines of one kind in the load-errors text; a full chip has fewer modules than this.
+constexpr int MaxErrorLinesOfAKind = 32;
+// Boxes one read may show; a full chip has fewer modules than this.
+constexpr int MaxBoxesPerRead = 32;
 
 std::string_view stripped(std::string_view text) {
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) {
@@ -83,12 +91,39 @@ std::string skipWord(std::string_view text, std::string_view& rest) {
   return std::string(text.substr(start, end - start));
 }
 
+// The boxes of one read. A module's file may ask a question (another version?) or report a
+// damaged line each time a record names it, and a file can name modules without end: past a full
+// chip's worth of boxes, questions are answered No (the module is then listed as not loaded) and
+// reports go unshown.
+class ReadBoxes : public platform::MessageSink {
+ public:
+  ReadBoxes() : outer_(platform::currentMessageSink()), installed_(*this) {}
+
+  int show(const platform::MessageBox& box) override {
+    if (shown_ < MaxBoxesPerRead) {
+      ++shown_;
+      return outer_.show(box);
+    }
+    return box.buttons == platform::MessageButtons::Ok ? platform::AnswerOk : platform::AnswerNo;
+  }
+
+ private:
+  platform::MessageSink& outer_;
+  platform::ScopedMessageSink installed_;
+  int shown_ = 0;
+};
+
 }  // namespace
 
 // The lines of a design file, one at a time, with one line of look-back: a record that ends early
 // hands its keyword line back, so that nothing after it is lost. Overlong lines are skipped with
-// a note in the error text.
+// a note in the error text. A file larger than any design is read no further than the bound.
+//
+// The error text is for one dialog: of each kind of line only the first few are kept, and the
+// rest are counted in a line "...and N more lines like it" after the last one kept.
 struct QXCA217::CktReader {
+  enum Kind { NotLoaded, Overlong, KindCount };
+
   platform::LineReader& in;
   std::string& errors;
   int lineNumber = 0;
@@ -101,6 +136,14 @@ struct QXCA217::CktReader {
   bool atEnd = false;
   bool sawKeyword = false;
   std::string lastKeyword{};
+  std::size_t bytesRead = 0;
+  bool tooLarge = false;
+  struct Capped {
+    int kept = 0;
+    int more = 0;
+    std::size_t end = 0;  // where the last line kept ends in the text
+  };
+  std::array<Capped, KindCount> capped{};
 
   bool nextChunk(platform::TextLine& chunk) {
     if (aheadNext < ahead.size()) {
@@ -117,8 +160,13 @@ struct QXCA217::CktReader {
       return true;
     }
     platform::TextLine chunk;
-    while (nextChunk(chunk)) {
+    while (!tooLarge && nextChunk(chunk)) {
       ++lineNumber;
+      bytesRead += chunk.text.size() + 1;
+      if (bytesRead > MaxDesignFileSize) {
+        tooLarge = true;
+        break;
+      }
       if (!chunk.overlong) {
         line = std::string(stripped(chunk.text));
         if (isKeyword(line)) {
@@ -128,12 +176,37 @@ struct QXCA217::CktReader {
         return true;
       }
       while (chunk.overlong && nextChunk(chunk)) {
+        bytesRead += chunk.text.size() + 1;
       }
-      errors += platform::formatNumber("Line %d is too long and was skipped.\r\n", lineNumber);
+      note(Overlong,
+           platform::formatNumber("Line %d is too long and was skipped.\r\n", lineNumber));
     }
     return false;
   }
   void pushBack(std::string line) { pushedBack = std::move(line); }
+
+  void note(Kind kind, const std::string& text) {
+    Capped& c = capped[kind];
+    if (c.kept == MaxErrorLinesOfAKind) {
+      ++c.more;
+      return;
+    }
+    errors += text;
+    ++c.kept;
+    c.end = errors.size();
+  }
+  // Puts each count after the last line of its kind, the later place first.
+  void finish() {
+    std::array<const Capped*, KindCount> order{};
+    for (int k = 0; k < KindCount; ++k) order[k] = &capped[k];
+    std::sort(order.begin(), order.end(),
+              [](const Capped* a, const Capped* b) { return a->end > b->end; });
+    for (const Capped* c : order) {
+      if (c->more == 0) continue;
+      errors.insert(c->end, platform::formatNumber("\u2026and %d more line%s like it\r\n", c->more,
+                                                   c->more == 1 ? "" : "s"));
+    }
+  }
 };
 
 void QXCA217::refreshHitRectangles() {
@@ -230,11 +303,13 @@ int QXCA217::readCircuitFile(platform::LineReader& in) {
   bool versionAccepted = false;
   bool foreign = false;
   bool noDesign = false;
+  bool tooLarge = false;
   {
     const CCanvas::FixedClientSize fixed(*canvas_);
     refreshHitRectangles();
     cancelMode();
     loading_ = 1;
+    const ReadBoxes boxes;
     CktReader reader{in, errors, 0, std::nullopt};
     reader.ahead = std::move(ahead);
     int failedWires = 0;
@@ -326,11 +401,18 @@ int QXCA217::readCircuitFile(platform::LineReader& in) {
     }
     cancelMode();
     ui_->setModified(false);
+    reader.finish();
+    tooLarge = reader.tooLarge;
+    if (tooLarge) {
+      errors += platform::formatNumber(
+          "'%s'\r\nis larger than any design (more than %zu bytes) and cannot be loaded.\r\n",
+          settings_.pathName.c_str(), MaxDesignFileSize);
+    }
     if (failedWires > 0) {
       errors += platform::formatNumber("\r\n%d wires could not be attached and were DELETED\r\n",
                                        failedWires);
     }
-    noDesign = !reader.sawKeyword;
+    noDesign = !tooLarge && !reader.sawKeyword;
     if (noDesign) {
       errors += NoDesignText;
     } else if (reader.atEnd && reader.lastKeyword != "END:") {
@@ -347,7 +429,8 @@ int QXCA217::readCircuitFile(platform::LineReader& in) {
   if (versioned) playSound("quordata/bell.wav");
   // The program replaces this model only after the read has ended. A file that holds no design
   // is left too, so that a save cannot write a design over it.
-  const bool refused = versioned ? !errors.empty() && !versionAccepted : foreign || noDesign;
+  const bool refused =
+      (versioned ? !errors.empty() && !versionAccepted : foreign || noDesign) || tooLarge;
   if (refused) ui_->requestNewDocument();
   return 1;
 }
@@ -367,7 +450,7 @@ bool QXCA217::readModuleRecord(CktReader& reader) {
   std::string_view ignored;
   const std::string version = skipWord(rest, ignored);
   if (!reader.next(positionLine)) {
-    reader.errors += notLoaded(library, entry, variant_->versionedFiles);
+    reader.note(CktReader::NotLoaded, notLoaded(library, entry, variant_->versionedFiles));
     return false;
   }
   std::vector<float> position;
@@ -376,13 +459,14 @@ bool QXCA217::readModuleRecord(CktReader& reader) {
   });
   if (fields < 2) {
     if (isKeyword(positionLine)) reader.pushBack(positionLine);
-    reader.errors += notLoaded(library, entry, variant_->versionedFiles);
+    reader.note(CktReader::NotLoaded, notLoaded(library, entry, variant_->versionedFiles));
     return true;
   }
   const std::string message = beginPlaceIPmodule(library, entry, version);
-  if (variant_->versionedFiles) reader.errors += message;
   if (!message.empty() || temporary_ == nullptr) {
-    reader.errors += notLoaded(library, entry, variant_->versionedFiles);
+    // The first model tells why, before the line.
+    reader.note(CktReader::NotLoaded, (variant_->versionedFiles ? message : std::string()) +
+                                          notLoaded(library, entry, variant_->versionedFiles));
     return true;
   }
 
@@ -395,7 +479,7 @@ bool QXCA217::readModuleRecord(CktReader& reader) {
     if (!reader.next(line) || isKeyword(line)) {
       if (!line.empty() && isKeyword(line)) reader.pushBack(line);
       cancelMode();
-      reader.errors += notLoaded(library, entry, variant_->versionedFiles);
+      reader.note(CktReader::NotLoaded, notLoaded(library, entry, variant_->versionedFiles));
       return true;
     }
     record += line + "\n";
@@ -407,7 +491,7 @@ bool QXCA217::readModuleRecord(CktReader& reader) {
   Circuit* placed = LBUPlaceMode(p.x, p.y);
   cancelMode();
   if (placed == nullptr) {
-    reader.errors += notLoaded(library, entry, variant_->versionedFiles);
+    reader.note(CktReader::NotLoaded, notLoaded(library, entry, variant_->versionedFiles));
     return true;
   }
   std::FILE* stream = fmemopen(record.data(), record.size(), "r");
@@ -486,7 +570,9 @@ void QXCA217::readSettingsLine(CktReader& reader) {
     const std::size_t used = platform::parseFloat(rest, v);
     if (used == 0) return false;
     rest.remove_prefix(used);
-    if (isValidMasterClock(v)) target = v;
+    // The file holds six decimals: a frequency below a millionth of a kHz would be saved as 0,
+    // which no reader takes.
+    if (isValidMasterClock(v) && v >= 0.000001f) target = v;
     return true;
   };
   if (!nextInt(s.bias, isValidBias)) return;

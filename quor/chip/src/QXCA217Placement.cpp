@@ -50,6 +50,10 @@ void QXCA217::cancelMode() {
   resetPrompt();
   deleteMode_ = 0;
   setCursor(CursorShape::Arrow);
+  // A design being read holds no probe or generator in hand and is drawn whole once read:
+  // drawing everything again after each of its records would make a record cost more the more
+  // the file has placed before it.
+  if (loading_ != 0 && probeDrag_ == 0 && generatorDrag_ == 0) return;
   endProbeDrag();
   endGeneratorDrag();
 }

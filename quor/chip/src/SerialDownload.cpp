@@ -61,7 +61,7 @@ bool SerialDownload::run(const std::string& image, int portNumber, int target, i
     }
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(image.data());
     std::size_t sent = 0;
-    while (sent < image.size()) {
+    while (sent < image.size() && !port->hungUp()) {
       const std::size_t chunk = std::min(Packet, image.size() - sent);
       std::size_t done = 0;
       const bool ok = port->write(bytes + sent, chunk, done);
@@ -72,7 +72,11 @@ bool SerialDownload::run(const std::string& image, int portNumber, int target, i
       }
       if (done == 0) break;
     }
-    if (sent < image.size()) {
+    if (port->hungUp()) {
+      // The device went away: nothing more can be sent or learnt.
+      env_->message(fill(profile_->deviceGone, name));
+      failed = true;
+    } else if (sent < image.size()) {
       std::string text = fill(profile_->writeFailed, name);
       const std::size_t d1 = text.find("%d");
       text.replace(d1, 2, std::to_string(sent));
@@ -83,7 +87,7 @@ bool SerialDownload::run(const std::string& image, int portNumber, int target, i
     } else if (!failed) {
       port->setTimeouts(ms(500), ms(500));
       port->write(&Etx, 1, n);
-      failed = readStatus(*port) != 0;
+      failed = readStatus(*port, name) != 0;
     }
   }
 
@@ -93,20 +97,41 @@ bool SerialDownload::run(const std::string& image, int portNumber, int target, i
   return !failed;
 }
 
-int SerialDownload::readStatus(platform::SerialPort& port) {
+bool SerialDownload::readAnswer(platform::SerialPort& port, std::optional<std::uint8_t>& answer) {
+  answer.reset();
+  std::uint8_t byte = 0;
+  std::size_t got = 0;
+  if (!port.read(&byte, 1, got)) return false;
+  if (got == 0) return true;
+  // One byte is an answer; more of them at once are a noisy line, whatever their values.
+  port.setTimeouts(ms(profile_->answerSettleMs), ms(500));
+  std::uint8_t more[16];
+  std::size_t extra = 0;
+  const bool ok = port.read(more, sizeof more, extra);
+  port.setTimeouts(ms(500), ms(500));
+  if (!ok) return false;
+  if (extra == 0) answer = byte;
+  return true;
+}
+
+int SerialDownload::readStatus(platform::SerialPort& port, const std::string& name) {
   int status = 0;
   for (int attempt = 0; attempt < profile_->polls; ++attempt) {
     env_->sleep(ms(100));
     std::size_t n = 0;
-    port.write(&Lf, 1, n);
-    std::uint8_t byte = 0;
-    std::size_t got = 0;
-    if (!port.read(&byte, 1, got)) {
+    // Only what the device says after this poll answers it.
+    std::optional<std::uint8_t> answer;
+    const bool ok = port.discardInput() && port.write(&Lf, 1, n) && readAnswer(port, answer);
+    if (port.hungUp()) {
+      env_->message(fill(profile_->deviceGone, name));
+      return 3;
+    }
+    if (!ok) {
       env_->message(profile_->cannotRead);
       return 1;
     }
-    status = got == 0 ? 0 : byte;
-    if ((status & 0xC0) == 0xC0) return 0;
+    status = answer.value_or(0);
+    if (answer && (status & profile_->statusMask) == profile_->statusSuccess) return 0;
   }
   std::string text = profile_->badStatus;
   text.replace(text.find("%02x"), 4, platform::formatNumber("%02x", status));

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "downloadSupport.h"
 #include "platform/ini.h"
 #include "quor/chip/chipSettings.h"
@@ -53,6 +55,54 @@ TEST(SerialDownload, BadStatusAndSilence) {
   }
 }
 
+// Bytes that do not answer a poll are not a status: noise that came during the transfer, and an
+// answer that comes with more bytes behind it. Neither configures the chip.
+TEST(SerialDownload, LineNoiseIsNoStatus) {
+  const struct {
+    const char* name;
+    FakeChip::Script script;
+    double timeScale;
+  } cases[] = {
+      {"noise during the transfer, then silence", {{}, "\xFF", "", 0}, 0.01},
+      {"every answer a burst", {std::deque<std::uint8_t>(20, 0xC3), "", "\xFF\xC0", 0}, 1.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeChip device(c.script);
+    ASSERT_FALSE(device.device().empty());
+    ChipBench b(portsIni(device.device()));
+    prepare(b, 9600, c.timeScale);
+    b.chip().downloadHooks().sleep = [&](int) { device.awaitNoise(); };
+    const std::string image = b.chip().buildConfigImage();
+    b.chip().downloadConfig(0);
+    const std::string sent = "\x02" + image + "\x03" + std::string(20, '\x0A');
+    EXPECT_EQ(device.received(sent.size()), sent);
+    ASSERT_EQ(b.sink.shown().size(), 1u);
+    EXPECT_EQ(b.sink.shown()[0].text, "Chip did not configure properly...(Status byte:  00)");
+    EXPECT_EQ(soundNames(b), (std::vector<std::string>{"bell.wav", "error.wav"}));
+  }
+}
+
+// A device that goes away ends the download at once and says so: a hung-up line reads nothing
+// without waiting, and polling it would only spin through every time-out.
+TEST(SerialDownload, AVanishedDeviceEndsTheDownloadAtOnce) {
+  FakeChip::Script script;
+  script.vanishAfter = 1;
+  FakeChip device(script);
+  ASSERT_FALSE(device.device().empty());
+  ChipBench b(portsIni(device.device()));
+  prepare(b);
+  const auto start = std::chrono::steady_clock::now();
+  b.chip().downloadConfig(0);
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(took, std::chrono::seconds(2));
+  ASSERT_EQ(b.sink.shown().size(), 1u);
+  EXPECT_EQ(b.sink.shown()[0].text,
+            "Serial Port com2 hung up: the device is gone.  Download failed.  Check connection.");
+  EXPECT_EQ(soundNames(b), (std::vector<std::string>{"bell.wav", "error.wav"}));
+  EXPECT_EQ(b.host.cursor(), CursorShape::Arrow);
+}
+
 TEST(SerialDownload, FailuresOnAScriptedPort) {
   const std::string stx = "\x02";
   struct Case {
@@ -71,6 +121,8 @@ TEST(SerialDownload, FailuresOnAScriptedPort) {
   shortWrite.writeLimits = {1, 1000, 0};
   platform::testing::FakeSerialScript readFails;
   readFails.failReads = true;
+  platform::testing::FakeSerialScript hangsUp;
+  hangsUp.hangUpAtWrite = 1;  // the first packet of the image
   const std::vector<Case> cases = {
       {"open",
        {},
@@ -103,6 +155,12 @@ TEST(SerialDownload, FailuresOnAScriptedPort) {
        "Could not read serial line.  Chip download status unknown.",
        {"bell.wav", "error.wav"},
        1 + 1748 + 1 + 1},
+      {"hung up",
+       hangsUp,
+       false,
+       "Serial Port com2 hung up: the device is gone.  Download failed.  Check connection.",
+       {"bell.wav", "error.wav"},
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

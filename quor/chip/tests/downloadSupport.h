@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -19,10 +20,22 @@ namespace quor::testing {
 using SoundKind = platform::RecordingSoundPlayer::Call::Kind;
 
 // The device end of a pseudo-terminal: it keeps what arrives and answers each LF with the next
-// scripted status byte (none once the script is used up).
+// scripted status byte (none once the script is used up). A script can make it a poor device:
+// one that talks during the transfer, one that answers in bursts, one that goes away.
 class FakeChip {
  public:
-  explicit FakeChip(std::deque<std::uint8_t> answers) : answers_(std::move(answers)) {
+  struct Script {
+    std::deque<std::uint8_t> answers;
+    // Sent once, as soon as STX arrives.
+    std::string noiseAtStart;
+    // Sent right after every status byte.
+    std::string burst;
+    // The device goes away (both ends of the pair closed) once this many bytes arrived; 0 never.
+    std::size_t vanishAfter = 0;
+  };
+
+  explicit FakeChip(std::deque<std::uint8_t> answers) : FakeChip(Script{std::move(answers)}) {}
+  explicit FakeChip(Script script) : script_(std::move(script)) {
     char name[256] = {};
     if (::openpty(&master_, &slave_, name, nullptr, nullptr) != 0) return;
     name_ = name;
@@ -50,6 +63,22 @@ class FakeChip {
     const std::lock_guard lock(mutex_);
     return received_;
   }
+  // Waits (up to five seconds) until the noise sent at the start waits to be read on the port;
+  // at once for a chip that sends none, or once the noise was there.
+  void awaitNoise() {
+    if (script_.noiseAtStart.empty() || noiseQueued_) return;
+    for (int waited = 0; waited < 5000; waited += 1) {
+      {
+        const std::lock_guard lock(mutex_);
+        int queued = 0;
+        if (noiseSent_ && slave_ >= 0 && ::ioctl(slave_, FIONREAD, &queued) == 0 && queued > 0) {
+          noiseQueued_ = true;
+          return;
+        }
+      }
+      ::usleep(1000);
+    }
+  }
 
  private:
   void serve() {
@@ -62,20 +91,32 @@ class FakeChip {
       const std::lock_guard lock(mutex_);
       for (ssize_t i = 0; i < n; ++i) {
         received_ += buffer[i];
-        if (buffer[i] == 0x0A && !answers_.empty()) {
-          const char answer = static_cast<char>(answers_.front());
-          answers_.pop_front();
-          (void)::write(master_, &answer, 1);
+        if (buffer[i] == 0x02 && !script_.noiseAtStart.empty() && !noiseSent_) {
+          (void)::write(master_, script_.noiseAtStart.data(), script_.noiseAtStart.size());
+          noiseSent_ = true;
+        }
+        if (buffer[i] == 0x0A && !script_.answers.empty()) {
+          const std::string answer = static_cast<char>(script_.answers.front()) + script_.burst;
+          script_.answers.pop_front();
+          (void)::write(master_, answer.data(), answer.size());
+        }
+        if (script_.vanishAfter > 0 && received_.size() >= script_.vanishAfter) {
+          ::close(master_);
+          ::close(slave_);
+          master_ = slave_ = -1;
+          return;
         }
       }
     }
   }
 
+  Script script_;
   int master_ = -1;
   int slave_ = -1;  // held open, so that the port's close does not hang the pair up
   std::string name_;
-  std::deque<std::uint8_t> answers_;
   std::string received_;
+  bool noiseSent_ = false;
+  bool noiseQueued_ = false;  // seen waiting on the port
   std::mutex mutex_;
   std::atomic<bool> stop_{false};
   std::thread thread_;

@@ -589,6 +589,18 @@ class IPmoduleReader {
 std::string Circuit::loadIPmodule(const std::string& startDirectory, const std::string& libraryName,
                                   const std::string& libraryEntry,
                                   const std::string& wantedVersion) {
+  // A library is one folder of the library root and a module one file in it: names from a design
+  // file that would lead anywhere else name nothing that is loaded.
+  const auto isPlainName = [](std::string_view name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+  };
+  if (!isPlainName(libraryName)) {
+    return "'" + libraryName + "' is not the name of an IPmodule library folder\r\n";
+  }
+  if (!isPlainName(ipmoduleFileBase(libraryEntry))) {
+    return "'" + libraryEntry + "' does not name an IPmodule file of the library\r\n";
+  }
   return readIPmodule(ipmoduleFilePath(startDirectory, libraryName, libraryEntry), libraryName,
                       libraryEntry, wantedVersion);
 }

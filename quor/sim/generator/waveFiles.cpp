@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/lineReader.h"
 #include "platform/numbers.h"
 
 namespace quor {
@@ -14,6 +15,10 @@ namespace quor {
 namespace {
 
 constexpr int MaxListedLines = 25;
+// A sample line is a few dozen characters; longer lines are looked at up to this.
+constexpr std::size_t AmwLineBuffer = 1024;
+// Bytes of sound data read at a time.
+constexpr std::size_t ReadBlock = 64 * 1024;
 
 // The first two tokens between blanks, commas and tabs.
 int splitTwo(const std::string& line, std::string_view tokens[2]) {
@@ -42,7 +47,15 @@ std::uint32_t le32(const std::uint8_t* p) {
          static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
 
-void warn(platform::MessageOwner owner, const char* text) {
+// A chunk's four-character id as text, anything unprintable shown as '?'.
+std::string chunkName(const std::uint8_t* id) {
+  std::string name;
+  for (int i = 0; i < 4; ++i)
+    name += id[i] >= 0x20 && id[i] < 0x7F ? static_cast<char>(id[i]) : '?';
+  return name;
+}
+
+void warn(platform::MessageOwner owner, const std::string& text) {
   platform::showMessage(owner, "Warning", text, platform::MessageIcon::Warning);
 }
 
@@ -51,31 +64,52 @@ void warn(platform::MessageOwner owner, const char* text) {
 int readWaveDataFile(const std::string& path, std::vector<WaveSample>& samples,
                      platform::MessageOwner owner) {
   samples.clear();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return 0;
+  platform::LineReader in(path, AmwLineBuffer);
+  if (!in.isOpen()) return 0;
   double previous = -1e-05;
   double first = 0.0;
   int count = 0;
   int invalid = 0;
   std::vector<int> listed;
   int lineNumber = 1;
-  std::string line;
-  for (; std::getline(in, line); ++lineNumber) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  platform::TextLine chunk;
+  for (; in.next(chunk); ++lineNumber) {
+    std::string line = std::move(chunk.text);
+    // Only the first read of a long line is looked at; a number cut by its end is no number.
+    const bool cut = chunk.overlong;
+    while (chunk.overlong && in.next(chunk)) {
+    }
     if (isCommentLine(line)) continue;
     std::string_view tokens[2];
     double time = 0.0;
     double volts = 0.0;
-    const bool valid = splitTwo(line, tokens) == 2 && platform::parseDouble(tokens[0], time) > 0 &&
-                       platform::parseDouble(tokens[1], volts) > 0 && std::isfinite(time) &&
-                       std::isfinite(volts) && time > previous;
+    bool valid = splitTwo(line, tokens) == 2 &&
+                 !(cut && tokens[1].data() + tokens[1].size() == line.data() + line.size()) &&
+                 platform::parseDouble(tokens[0], time) > 0 &&
+                 platform::parseDouble(tokens[1], volts) > 0 && std::isfinite(time) &&
+                 std::isfinite(volts) && time > previous;
+    // What is kept is a pair of floats: a value beyond their range, or a time that would not
+    // stay after the one before, is as invalid as no number.
+    const WaveSample sample{static_cast<float>(time * 1000), static_cast<float>(volts)};
+    valid = valid && std::isfinite(sample.time) && std::isfinite(sample.voltage) &&
+            (samples.empty() || sample.time > samples.back().time);
     if (!valid) {
       ++invalid;
       if (static_cast<int>(listed.size()) < MaxListedLines) listed.push_back(lineNumber);
       continue;
     }
+    if (samples.size() == MaxWaveSamples) {
+      samples.clear();
+      platform::showMessage(
+          owner, "Error",
+          platform::formatNumber("Data File: %s\nMore than %zu data points: the file is too long "
+                                 "and is not read.\n",
+                                 path.c_str(), MaxWaveSamples),
+          platform::MessageIcon::Error);
+      return 0;
+    }
     if (count == 0) first = time;
-    samples.push_back({static_cast<float>(time * 1000), static_cast<float>(volts)});
+    samples.push_back(sample);
     ++count;
     previous = time;
   }
@@ -103,40 +137,77 @@ int readWaveDataFile(const std::string& path, std::vector<WaveSample>& samples,
   return 0;
 }
 
+int WaveReader::refuse(int error, std::string problem) {
+  file_.close();
+  dataSize_ = 0;
+  error_ = error;
+  problem_ = std::move(problem);
+  return 0;
+}
+
 int WaveReader::openWaveFile(const std::string& path) {
-  data_.clear();
-  read_ = 0;
+  file_.close();
+  file_.clear();
   format_ = {};
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error_ = ErrCannotOpen;
-    return 0;
-  }
-  const std::vector<std::uint8_t> file((std::istreambuf_iterator<char>(in)),
-                                       std::istreambuf_iterator<char>());
-  if (file.size() < 12 || std::memcmp(file.data(), "RIFF", 4) != 0 ||
-      std::memcmp(file.data() + 8, "WAVE", 4) != 0) {
-    error_ = ErrNotRiffWave;
-    return 0;
+  dataOffset_ = 0;
+  dataSize_ = 0;
+  read_ = 0;
+  error_ = 0;
+  problem_.clear();
+  const char* name = path.c_str();
+  file_.open(path, std::ios::binary);
+  if (!file_) return refuse(ErrCannotOpen, "Cannot open WAV file " + path + ".\n");
+  file_.seekg(0, std::ios::end);
+  const std::streamoff end = file_.tellg();
+  const std::string unreadable = "WAV file " + path + " cannot be read.\n";
+  if (!file_ || end < 0) return refuse(ErrSeek, unreadable);
+  const auto fileSize = static_cast<std::uint64_t>(end);
+  auto readAt = [this](std::uint64_t offset, std::uint8_t* out, std::size_t count) {
+    file_.clear();
+    file_.seekg(static_cast<std::streamoff>(offset));
+    file_.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(count));
+    return file_.gcount() == static_cast<std::streamsize>(count);
+  };
+
+  std::uint8_t riff[12];
+  if (fileSize < 12 || !readAt(0, riff, sizeof riff) || std::memcmp(riff, "RIFF", 4) != 0 ||
+      std::memcmp(riff + 8, "WAVE", 4) != 0) {
+    return refuse(ErrNotRiffWave, path +
+                                      " is not a WAV file: it does not begin with a RIFF "
+                                      "WAVE header.\n");
   }
   // A RIFF size past the end of the file is cut to the file.
-  const std::size_t riffEnd = std::min<std::uint64_t>(8ull + le32(file.data() + 4), file.size());
+  const std::uint64_t riffEnd = std::min<std::uint64_t>(8ull + le32(riff + 4), fileSize);
   bool haveFormat = false;
   bool haveData = false;
-  std::size_t offset = 12;
-  while (offset + 8 <= riffEnd) {
-    const std::uint8_t* header = file.data() + offset;
+  std::uint64_t offset = 12;
+  for (int chunks = 0; offset + 8 <= riffEnd && !(haveFormat && haveData); ++chunks) {
+    if (chunks == MaxChunks) {
+      return refuse(ErrNotRiffWave,
+                    platform::formatNumber("WAV file %s has more than %d chunks before its sound "
+                                           "data and is not read.\n",
+                                           name, MaxChunks));
+    }
+    std::uint8_t header[8];
+    if (!readAt(offset, header, sizeof header)) return refuse(ErrShortRead, unreadable);
     const std::uint64_t size = le32(header + 4);
     if (offset + 8 + size > riffEnd) {
-      error_ = ErrShortRead;
-      return 0;
+      return refuse(ErrShortRead,
+                    platform::formatNumber("WAV file %s is cut short: its \"%s\" chunk claims "
+                                           "%llu bytes, but only %llu follow it.\n",
+                                           name, chunkName(header).c_str(),
+                                           static_cast<unsigned long long>(size),
+                                           static_cast<unsigned long long>(riffEnd - offset - 8)));
     }
-    const std::uint8_t* body = header + 8;
     if (!haveFormat && std::memcmp(header, "fmt ", 4) == 0) {
+      std::uint8_t body[16];
       if (size < 16) {
-        error_ = ErrShortRead;
-        return 0;
+        return refuse(ErrShortRead, platform::formatNumber(
+                                        "WAV file %s has a format chunk of %llu bytes; the PCM "
+                                        "format takes 16.\n",
+                                        name, static_cast<unsigned long long>(size)));
       }
+      if (!readAt(offset + 8, body, sizeof body)) return refuse(ErrShortRead, unreadable);
       format_.formatTag = le16(body);
       format_.channels = le16(body + 2);
       format_.samplesPerSec = le32(body + 4);
@@ -145,33 +216,43 @@ int WaveReader::openWaveFile(const std::string& path) {
       format_.bitsPerSample = le16(body + 14);
       haveFormat = true;
     } else if (!haveData && std::memcmp(header, "data", 4) == 0) {
-      data_.assign(body, body + size);
+      dataOffset_ = offset + 8;
+      dataSize_ = size;
       haveData = true;
     }
     // Chunks sit at even offsets.
     offset += 8 + size + (size & 1);
   }
-  if (!haveFormat || !haveData) {
-    data_.clear();
-    error_ = ErrNotRiffWave;
-    return 0;
+  if (!haveFormat) {
+    return refuse(ErrNotRiffWave, "WAV file " + path + " has no format (\"fmt \") chunk.\n");
   }
-  error_ = 0;
+  if (!haveData) {
+    return refuse(ErrNotRiffWave, "WAV file " + path + " has no sound (\"data\") chunk.\n");
+  }
+  file_.clear();
+  file_.seekg(static_cast<std::streamoff>(dataOffset_));
+  if (!file_) return refuse(ErrSeek, unreadable);
   return 1;
 }
 
 std::size_t WaveReader::readWaveSamples(std::uint8_t* buffer, std::size_t count) {
-  const std::size_t n = std::min(count, data_.size() - read_);
-  std::copy_n(data_.begin() + static_cast<std::ptrdiff_t>(read_), n, buffer);
-  read_ += n;
-  return n;
+  const std::uint64_t wanted = std::min<std::uint64_t>(count, dataSize_ - read_);
+  if (wanted == 0 || !file_.is_open()) return 0;
+  file_.read(reinterpret_cast<char*>(buffer), static_cast<std::streamsize>(wanted));
+  const auto got = static_cast<std::size_t>(file_.gcount());
+  read_ += got;
+  if (got < wanted) error_ = ErrShortRead;
+  return got;
 }
 
 int readWavData(const std::string& path, std::vector<WaveSample>& samples,
                 platform::MessageOwner owner) {
   samples.clear();
   WaveReader reader;
-  if (!reader.openWaveFile(path)) return 0;
+  if (!reader.openWaveFile(path)) {
+    warn(owner, reader.problem());
+    return 0;
+  }
   const WaveFormat& format = reader.format();
   if (format.formatTag != 1) {
     warn(owner, "WAV file is not PCM encoded.\nSupport provided for PCM format only!\n");
@@ -188,15 +269,36 @@ int readWavData(const std::string& path, std::vector<WaveSample>& samples,
     warn(owner, "WAV file header is not valid.\n");
     return 0;
   }
+  const std::uint64_t frames = reader.dataSize() / format.blockAlign;
+  if (frames > MaxWaveSamples) {
+    warn(owner, platform::formatNumber("WAV file %s is too long: it holds %llu samples a channel, "
+                                       "and at most %zu can be read.\n",
+                                       path.c_str(), static_cast<unsigned long long>(frames),
+                                       MaxWaveSamples));
+    return 0;
+  }
+  samples.reserve(static_cast<std::size_t>(frames));
   const double step = 1000.0 / format.samplesPerSec;
   double time = 0.0;
-  std::vector<std::uint8_t> frame(format.blockAlign);
-  while (reader.readWaveSamples(frame.data(), frame.size()) == frame.size()) {
-    const double volts = bytes == 1
-                             ? frame[0] * 0.0196078431372549 - 2.5
-                             : static_cast<std::int16_t>(le16(frame.data())) * 7.629627368999298e-5;
-    samples.push_back({static_cast<float>(time), static_cast<float>(volts)});
-    time += step;
+  const std::size_t frameBytes = format.blockAlign;
+  std::vector<std::uint8_t> block(std::max<std::size_t>(1, ReadBlock / frameBytes) * frameBytes);
+  while (samples.size() < frames) {
+    const std::size_t wanted = static_cast<std::size_t>(
+        std::min<std::uint64_t>(block.size(), (frames - samples.size()) * frameBytes));
+    const std::size_t got = reader.readWaveSamples(block.data(), wanted);
+    for (std::size_t at = 0; at + frameBytes <= got; at += frameBytes) {
+      const std::uint8_t* frame = block.data() + at;
+      const double volts = bytes == 1
+                               ? frame[0] * 0.0196078431372549 - 2.5
+                               : static_cast<std::int16_t>(le16(frame)) * 7.629627368999298e-5;
+      samples.push_back({static_cast<float>(time), static_cast<float>(volts)});
+      time += step;
+    }
+    if (got < wanted) {
+      samples.clear();
+      warn(owner, "WAV file " + path + " cannot be read to its end.\n");
+      return 0;
+    }
   }
   return 1;
 }

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -68,6 +70,33 @@ TEST(WaveFiles, AmwWithoutValidLinesIsAnErrorAndListsAtMost25) {
                 " 11  12  13  14  15\n 16  17  18  19  20\n 21  22  23  24  25\n\n"
                 "Too many invalid lines . . .\n");
   EXPECT_EQ(readWaveDataFile(dir.file("missing.amw"), samples, platform::MessageOwner::none()), 0);
+}
+
+// What is kept is a float time in ms and a float voltage: values that do not survive that are
+// invalid lines, as is a time that would fall on the previous one; a number cut by the end of
+// a very long line is no number.
+TEST(WaveFiles, AmwValuesMustFitTheStoredFloats) {
+  TempDir dir;
+  writeTextFile(dir.file("f.amw"),
+                "0 1\n"
+                "0.001 -1e-50\n"       // a voltage that is 0 as a float is kept
+                "0.0010000000001 2\n"  // 3: the previous float time
+                "0.002 1e39\n"         // 4: no float voltage
+                "1e36 1\n"             // 5: no float time in ms
+                "0.002 " +
+                    std::string(2000, '0') +
+                    "1\n"  // 6: the voltage goes on past the read
+                    "0.003 2 " +
+                    std::string(2000, 'x') + "\n");  // a long comment
+  ScopedRecordingSink sink{platform::AnswerOk};
+  std::vector<WaveSample> samples;
+  EXPECT_EQ(readWaveDataFile(dir.file("f.amw"), samples, platform::MessageOwner::none()), 1);
+  EXPECT_EQ(samples, (std::vector<WaveSample>{{0, 1}, {1, -0.0f}, {3, 2}}));
+  ASSERT_EQ(sink.shown().size(), 1u);
+  EXPECT_EQ(sink.shown()[0].text,
+            "Data File: " + dir.file("f.amw") +
+                "\nData Points: 3\nStart Time: 0.000000 s\nEnd Time: 0.003000 s\n"
+                "Invalid Lines: 4\n\nInvalid Line Numbers:\n  3   4   5   6 \n");
 }
 
 // The samples sox reads from a file, as "time left ..." rows.
@@ -183,6 +212,13 @@ TEST(WaveFiles, WavHeadersAreCheckedFieldByField) {
     return chunk("fmt ", f.body());
   };
   const std::string notValid = "WAV file header is not valid.\n";
+  const std::string notWav = "@ is not a WAV file: it does not begin with a RIFF WAVE header.\n";
+  const auto claiming = [&](std::uint32_t size) {
+    std::string s = "data";
+    put32(s, size);
+    return s + "abcd";
+  };
+  // Every refusal says why; "@" stands for the file's path.
   const struct {
     const char* name;
     std::string bytes;
@@ -192,13 +228,27 @@ TEST(WaveFiles, WavHeadersAreCheckedFieldByField) {
       {"plain", riff(fmt + data), 1, ""},
       {"odd LIST and pad before data", riff(fmt + chunk("LIST", "abc") + data), 1, ""},
       {"RIFF size past the end", riff(fmt + data, 1000), 1, ""},
-      {"no RIFF", "RIFX" + riff(fmt + data).substr(4), 0, ""},
-      {"no WAVE", riff(fmt + data).replace(8, 4, "WAVX"), 0, ""},
-      {"no fmt", riff(data), 0, ""},
-      {"no data", riff(fmt), 0, ""},
-      {"short fmt", riff(chunk("fmt ", Fmt{}.body().substr(0, 14)) + data), 0, ""},
-      {"chunk past its parent", riff(fmt + data).substr(0, 44 + 2), 0, ""},
-      {"chunk past the RIFF size", riff(fmt + data, -2), 0, ""},
+      {"data before fmt", riff(data + fmt), 1, ""},
+      {"cut short after the data", riff(fmt + data + chunk("LIST", "abcd")).substr(0, 50), 1, ""},
+      {"no RIFF", "RIFX" + riff(fmt + data).substr(4), 0, notWav},
+      {"no WAVE", riff(fmt + data).replace(8, 4, "WAVX"), 0, notWav},
+      {"too short for a header", "RIFF", 0, notWav},
+      {"no fmt", riff(data), 0, "WAV file @ has no format (\"fmt \") chunk.\n"},
+      {"no data", riff(fmt), 0, "WAV file @ has no sound (\"data\") chunk.\n"},
+      {"short fmt", riff(chunk("fmt ", Fmt{}.body().substr(0, 14)) + data), 0,
+       "WAV file @ has a format chunk of 14 bytes; the PCM format takes 16.\n"},
+      {"chunk past its parent", riff(fmt + data).substr(0, 44 + 2), 0,
+       "WAV file @ is cut short: its \"data\" chunk claims 4 bytes, but only 2 follow it.\n"},
+      {"chunk past the RIFF size", riff(fmt + data, -2), 0,
+       "WAV file @ is cut short: its \"data\" chunk claims 4 bytes, but only 2 follow it.\n"},
+      {"data of 2 GB in a short file", riff(fmt + claiming(0x80000000u)), 0,
+       "WAV file @ is cut short: its \"data\" chunk claims 2147483648 bytes, but only 4 follow "
+       "it.\n"},
+      {"data of 4 GB in a short file", riff(fmt + claiming(0xFFFFFFFFu)), 0,
+       "WAV file @ is cut short: its \"data\" chunk claims 4294967295 bytes, but only 4 follow "
+       "it.\n"},
+      {"an unprintable chunk id", riff(fmt + "\x01\xffzz" + claiming(9).substr(4)), 0,
+       "WAV file @ is cut short: its \"??zz\" chunk claims 9 bytes, but only 4 follow it.\n"},
       {"tag 3", riff(fmtWith([](Fmt& f) { f.tag = 3; }) + data), 0,
        "WAV file is not PCM encoded.\nSupport provided for PCM format only!\n"},
       {"12 bits", riff(fmtWith([](Fmt& f) { f.bits = 12; }) + data), 0,
@@ -211,12 +261,12 @@ TEST(WaveFiles, WavHeadersAreCheckedFieldByField) {
        notValid},
   };
   TempDir dir;
+  const std::string path = dir.file("c.wav");
   for (const auto& c : cases) {
-    writeTextFile(dir.file("c.wav"), c.bytes);
+    writeTextFile(path, c.bytes);
     ScopedRecordingSink sink{platform::AnswerOk};
     std::vector<WaveSample> samples;
-    EXPECT_EQ(readWavData(dir.file("c.wav"), samples, platform::MessageOwner::none()), c.result)
-        << c.name;
+    EXPECT_EQ(readWavData(path, samples, platform::MessageOwner::none()), c.result) << c.name;
     if (c.result == 1) {
       EXPECT_EQ(samples, (std::vector<WaveSample>{{0, 16384 * 7.629627368999298e-5f},
                                                   {1, -16384 * 7.629627368999298e-5f}}))
@@ -225,11 +275,60 @@ TEST(WaveFiles, WavHeadersAreCheckedFieldByField) {
     if (c.box.empty()) {
       EXPECT_TRUE(sink.shown().empty()) << c.name;
     } else {
+      std::string box = c.box;
+      if (const std::size_t at = box.find('@'); at != std::string::npos) box.replace(at, 1, path);
       ASSERT_EQ(sink.shown().size(), 1u) << c.name;
-      EXPECT_EQ(sink.shown()[0].text, c.box) << c.name;
+      EXPECT_EQ(sink.shown()[0].text, box) << c.name;
       EXPECT_EQ(sink.shown()[0].caption, "Warning");
     }
   }
+  // A file that cannot be opened says so too.
+  ScopedRecordingSink sink{platform::AnswerOk};
+  std::vector<WaveSample> samples;
+  EXPECT_EQ(readWavData(dir.file("missing.wav"), samples, platform::MessageOwner::none()), 0);
+  ASSERT_EQ(sink.shown().size(), 1u);
+  EXPECT_EQ(sink.shown()[0].text, "Cannot open WAV file " + dir.file("missing.wav") + ".\n");
+}
+
+// A file is read as it is used, not whole; more frames than the float times keep apart are
+// refused, in a box that names the file and the limit, before anything is read.
+TEST(WaveFiles, WavLengthIsBounded) {
+  TempDir dir;
+  const std::string path = dir.file("long.wav");
+  const auto write8BitMono = [&](std::uint32_t frames) {
+    std::string header = "RIFF";
+    put32(header, 4 + 24 + 8 + frames + (frames & 1));
+    header += "WAVE" + chunk("fmt ", Fmt{1, 1, 8000, 8000, 1, 8}.body()) + "data";
+    put32(header, frames);
+    std::ofstream out(path, std::ios::binary);
+    out << header;
+    const std::string block(1 << 16, '\x80');
+    for (std::uint32_t left = frames; left > 0;) {
+      const std::uint32_t n = std::min<std::uint32_t>(left, block.size());
+      out.write(block.data(), n);
+      left -= n;
+    }
+    if (frames & 1) out.put('\0');
+  };
+  {
+    write8BitMono(MaxWaveSamples);
+    ScopedRecordingSink sink;
+    std::vector<WaveSample> samples;
+    ASSERT_EQ(readWavData(path, samples, platform::MessageOwner::none()), 1);
+    ASSERT_EQ(samples.size(), MaxWaveSamples);
+    // The last two times are still apart.
+    EXPECT_LT(samples[MaxWaveSamples - 2].time, samples[MaxWaveSamples - 1].time);
+    EXPECT_FLOAT_EQ(samples.back().time, (MaxWaveSamples - 1) * 0.125f);
+  }
+  write8BitMono(MaxWaveSamples + 1);
+  ScopedRecordingSink sink{platform::AnswerOk};
+  std::vector<WaveSample> samples;
+  EXPECT_EQ(readWavData(path, samples, platform::MessageOwner::none()), 0);
+  EXPECT_TRUE(samples.empty());
+  ASSERT_EQ(sink.shown().size(), 1u);
+  EXPECT_EQ(sink.shown()[0].text, "WAV file " + path +
+                                      " is too long: it holds 8388609 samples a channel, and at "
+                                      "most 8388608 can be read.\n");
 }
 
 TEST(WaveFiles, BrowseRetriesUntilAFileLoadsAndCancelEmptiesIt) {

@@ -19,9 +19,12 @@ struct FakeSerialScript {
   // Characters each write call takes, in order, before the rest are taken whole; a negative
   // entry makes that call fail.
   std::deque<int> writeLimits;
-  // Bytes the reads answer one by one; an empty queue reads nothing.
+  // The answer to each LF written, in order; once they are used up LFs go unanswered.
   std::deque<std::uint8_t> answers;
   bool failReads = false;
+  // The write call (counted from 0) at which the device goes away; from then on every call
+  // fails and the port reports it hung up. Negative: never.
+  int hangUpAtWrite = -1;
 };
 
 struct FakeSerialLog {
@@ -43,11 +46,18 @@ class FakeSerialPort : public SerialPort {
   bool isHeldForCts() override { return script_.ctsHeld; }
   bool write(const std::uint8_t* data, std::size_t size, std::size_t& written) override;
   bool read(std::uint8_t* data, std::size_t size, std::size_t& got) override;
-  std::string lastError() const override { return "Input/output error"; }
+  bool discardInput() override;
+  bool hungUp() const override { return hungUp_; }
+  std::string lastError() const override {
+    return hungUp_ ? "the device hung up" : "Input/output error";
+  }
 
  private:
   FakeSerialScript script_;
   FakeSerialLog* log_;
+  std::deque<std::uint8_t> input_;  // answered, not read yet
+  int writes_ = 0;
+  bool hungUp_ = false;
 };
 
 }  // namespace platform::testing

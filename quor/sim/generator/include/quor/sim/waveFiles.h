@@ -2,7 +2,9 @@
 // The arbitrary wave's files: waveform text (.amw: a time in seconds and a voltage a line) and
 // PCM .wav audio, both turned into the same sample list.
 
+#include <cstddef>
 #include <cstdint>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,7 +19,9 @@ struct WaveSample {
 };
 
 // Reads a .amw file into samples (emptied first) and reports what it read in a box: 1 with at
-// least one sample, else 0.
+// least one sample, else 0. A line counts only when its time and voltage keep their value as
+// floats (the time in ms after the previous one); a file of more than MaxWaveSamples samples is
+// refused.
 int readWaveDataFile(const std::string& path, std::vector<WaveSample>& samples,
                      platform::MessageOwner owner);
 
@@ -31,7 +35,13 @@ struct WaveFormat {
   std::uint16_t bitsPerSample = 0;
 };
 
-// A .wav file opened for its samples. Error codes as the reader keeps them.
+// The most samples a waveform file may give. Times are kept in milliseconds as floats: below
+// 2^23 equal steps from 0 every time stays distinct from the next, so the generator never meets
+// a segment of length 0. A .wav file of 8 388 608 frames plays 190 s at 44.1 kHz.
+constexpr std::size_t MaxWaveSamples = std::size_t{1} << 23;
+
+// A .wav file opened for its samples, which are read from the file as they are asked for. Error
+// codes as the reader keeps them.
 class WaveReader {
  public:
   static constexpr int ErrOutOfMemory = 258;
@@ -39,25 +49,36 @@ class WaveReader {
   static constexpr int ErrShortRead = 261;
   static constexpr int ErrSeek = 263;
   static constexpr int ErrNotRiffWave = 272;
+  // Chunks looked at before the "data" chunk; real files have a handful.
+  static constexpr int MaxChunks = 1024;
 
-  // 1 when the file is a RIFF WAVE with a sound "fmt " and a "data" chunk inside it.
+  // 1 when the file is a RIFF WAVE with a sound "fmt " and a "data" chunk inside it; else 0,
+  // with the reason in problem().
   int openWaveFile(const std::string& path);
   // Copies up to count bytes of the data chunk; returns the count copied (0 at the end or error).
   std::size_t readWaveSamples(std::uint8_t* buffer, std::size_t count);
 
   const WaveFormat& format() const { return format_; }
-  std::size_t dataSize() const { return data_.size(); }
+  std::uint64_t dataSize() const { return dataSize_; }
   int error() const { return error_; }
+  // Why the file was refused, naming it; empty when it opened.
+  const std::string& problem() const { return problem_; }
 
  private:
+  int refuse(int error, std::string problem);
+
+  std::ifstream file_;
   WaveFormat format_;
-  std::vector<std::uint8_t> data_;
-  std::size_t read_ = 0;
+  std::uint64_t dataOffset_ = 0;
+  std::uint64_t dataSize_ = 0;
+  std::uint64_t read_ = 0;
   int error_ = 0;
+  std::string problem_;
 };
 
-// Reads a .wav file's left channel into samples (emptied first): 1 on success; 0 for a file that
-// cannot be parsed (no box) or an unsupported format (a "Warning" box).
+// Reads a .wav file's left channel into samples (emptied first): 1 on success; 0, after a
+// "Warning" box that says why, for a file that cannot be parsed, has an unsupported format or
+// holds more than MaxWaveSamples frames.
 int readWavData(const std::string& path, std::vector<WaveSample>& samples,
                 platform::MessageOwner owner);
 
