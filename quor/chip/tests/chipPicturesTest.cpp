@@ -271,6 +271,14 @@ const std::vector<Row>& rows() {
          deleteClick(s, onWire(s, wire));
          ASSERT_EQ(s.chip().wires().size(), 1u);
        }},
+      {"delete a wire that crosses cells", FirstOnly, oneModule,
+       [](Scene& s, Family) {
+         s.e.wire(s.bench.pinPt("LC", 1), s.e.in(s.a));
+         s.chip().cancelMode();
+         s.bench.paint();
+         deleteClick(s, onWire(s, *s.chip().wires().back()));
+         ASSERT_TRUE(s.chip().wires().empty());
+       }},
       {"delete a module", All, oneModule,
        [](Scene& s, Family f) {
          const Cells c = cellsOf(f);
