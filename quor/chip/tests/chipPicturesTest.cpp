@@ -256,6 +256,16 @@ const std::vector<Row>& rows() {
          s.e.wire(s.e.in(s.a), s.e.in(s.b));
          ASSERT_TRUE(s.chip().wires().empty());
        }},
+      {"a wire started by a click", All, oneModule,
+       [](Scene& s, Family) {
+         s.chip().enterWireMode();
+         const DevicePoint p = s.e.out(s.a);
+         s.e.click(p);
+         s.e.move({p.x + 40, p.y + 30});
+         ASSERT_EQ(s.chip().wirePending(), 1);
+       },
+       "a pending wire's rubber band and node highlight stay until the wire ends, and a paint "
+       "ends a pending wire"},
       {"Esc with a wire pending", All, oneModule,
        [](Scene& s, Family) {
          s.chip().enterWireMode();
