@@ -1,5 +1,6 @@
 #include "quor/app/CQuorView.h"
 
+#include <QCursor>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMenu>
@@ -125,7 +126,11 @@ void CQuorView::render() {
     canvas_->getDC();
     canvas_->updateExtents();
     canvas_->updateScrollSizes();
+    scrollToZoomAnchor();
     canvas_->readScrollPosition();
+    // The clip of the last paint may be the client area before a resize: the whole of the new one
+    // is drawn.
+    clipToClient();
     // The chip first: the reader needs the layout it builds.
     model->drawChip();
     if (pendingLoad_) {
@@ -134,10 +139,7 @@ void CQuorView::render() {
       if (reader.isOpen()) model->readCircuitFile(reader);
     }
     // The reader may have had the model replaced (a queued New), never within this call.
-    if (canvas_) {
-      const DeviceRect client = canvas_->getClientRect();
-      canvas_->setClipRect(client.left, client.top, client.right, client.bottom);
-    }
+    clipToClient();
     updateTitle("");
   }
   if (auto* image = canvas_ ? dynamic_cast<ImageDC*>(canvas_->drawingDC()) : nullptr)
@@ -149,6 +151,12 @@ void CQuorView::render() {
     renderAgain_ = false;
     invalidate();
   }
+}
+
+void CQuorView::clipToClient() {
+  if (!canvas_) return;
+  const DeviceRect client = canvas_->getClientRect();
+  canvas_->setClipRect(client.left, client.top, client.right, client.bottom);
 }
 
 void CQuorView::showDrawn() {
@@ -406,10 +414,31 @@ void CQuorView::selectIPmodule() {
 
 void CQuorView::setZoom(float zoom) {
   if (!canvas_) return;
+  // The point zoomed on: under the pointer when it is over the drawing (the accelerator keys),
+  // else the middle of the view (the menu and the toolbar).
+  const QPoint pointer = viewport()->mapFromGlobal(QCursor::pos());
+  ZoomAnchor anchor;
+  anchor.underPointer = viewport()->rect().contains(pointer);
+  anchor.device = anchor.underPointer ? pointer : viewport()->rect().center();
+  anchor.world = canvas_->deviceToWorld(anchor.device.x(), anchor.device.y());
+  zoomAnchor_ = anchor;
   canvas_->setZoom(zoom);
   canvas_->updateExtents();
   canvas_->updateScrollSizes();
   invalidate();
+}
+
+void CQuorView::scrollToZoomAnchor() {
+  if (!zoomAnchor_ || !canvas_) return;
+  const ZoomAnchor anchor = *zoomAnchor_;
+  zoomAnchor_.reset();
+  // Scroll bars that came or went with the zoom have resized the view since: the middle is the
+  // middle of the view as it is now.
+  const QPoint device = anchor.underPointer ? anchor.device : viewport()->rect().center();
+  const WorldSize scale = canvas_->pixelsPerUnit();
+  // The chosen point stays where it was on the screen, as far as the scroll range allows.
+  horizontalScrollBar()->setValue(roundToInt(anchor.world.x * scale.width) - device.x());
+  verticalScrollBar()->setValue(roundToInt(anchor.world.y * scale.height) - device.y());
 }
 
 void CQuorView::zoomIn() {

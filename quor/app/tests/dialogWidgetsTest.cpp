@@ -1,6 +1,7 @@
 // Each designer dialog offscreen: filled through its controls, closed with OK, read back.
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -137,6 +138,12 @@ class DialogWidgetsTest : public QObject {
     CSetParametersDlg dialog(START_DIR, c, false, viewer);
     QCOMPARE(child<QLabel>(dialog, 1045)->text(),
              QStringLiteral("Corvane A:  (G01) Inverting Gain"));
+    // The rows stand in their group box, the clock in its own.
+    QStringList groups;
+    for (const QGroupBox* box : dialog.findChildren<QGroupBox*>()) groups << box->title();
+    QCOMPARE(groups, (QStringList{QStringLiteral("Set/Change IPmodule Parameters"),
+                                  QStringLiteral("This IPmodule will use Clock")}));
+    QVERIFY(qobject_cast<QGroupBox*>(child<QLineEdit>(dialog, 1003)->parentWidget()) != nullptr);
     // Gain shows; the temperature row stays hidden.
     QVERIFY(!child<QLineEdit>(dialog, 1003)->isHidden());
     QVERIFY(child<QLineEdit>(dialog, 1006)->isHidden());

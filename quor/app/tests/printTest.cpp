@@ -11,6 +11,8 @@
 #include "platform/testing/offscreenTestMain.h"
 #include "quor/app/commandTable.h"
 #include "quor/app/shellRules.h"
+#include "quor/chip/QXCA217.h"
+#include "quor/model/placed/IOCell.h"
 
 using platform::testing::pdfInfo;
 using platform::testing::pdfText;
@@ -144,6 +146,61 @@ class PrintTest : public QObject {
     QCOMPARE(images.size(), std::size_t{1});
     // The chip's lines, black on white, across most of the page's width.
     QVERIFY(platform::testing::countDarkPixels(images[0]) > 5000);
+  }
+
+  // The I/O cells' bodies are filled with the screen's background, which prints as paper: their
+  // switches and amplifiers stay readable.
+  void printedIOCellsAreMostlyPaper() {
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("iocells.pdf"));
+    ScopedScriptedPrintPort port;
+    port.printToFile(pdf);
+    port.answer(true);
+    Shell shell({.realChipModels = true});
+    shell.start();
+    shell.setViewportSize(800, 600);
+    auto* chip = dynamic_cast<quor::QXCA217*>(shell.doc->getDevice());
+    QVERIFY(chip != nullptr);
+    shell.frame->action(quor::cmd::Print)->trigger();
+    std::vector<QImage> images = platform::testing::pdfPages(pdf);
+    QCOMPARE(images.size(), std::size_t{1});
+    const QImage& page = images[0];
+
+    // Printer pixels while printing: the width scaled to 95 % of the paper, the height to 0.65 of
+    // the width; the page picture is at 150 dpi from the printable area's corner.
+    QPrinter& printer = shell.view().printer();
+    const double resolution = printer.resolution();
+    const double paper = printer.pageLayout().fullRectPixels(int(resolution)).width();
+    const QRect printable = printer.pageLayout().paintRectPixels(int(resolution));
+    const double perUnitX = paper * 0.95 * 0.01;
+    const double perUnitY = paper * 0.95 * 0.65 * 0.01;
+    const double toPage = 150.0 / resolution;
+    int cells = 0;
+    for (const auto& io : chip->ioCells()) {
+      const auto* cell = dynamic_cast<const quor::IOCell*>(io.get());
+      QVERIFY(cell != nullptr);
+      // The inner part of the body (13.5 x 4.5 units, aspect-corrected in x, turned on the sides).
+      const bool turned = cell->getRotation() != 0.0f;
+      const double halfX = (turned ? 1.5 : 5.0) * 0.65;
+      const double halfY = turned ? 5.0 : 1.5;
+      auto px = [&](double x) { return int((printable.left() + x * perUnitX) * toPage); };
+      auto py = [&](double y) { return int((printable.top() + y * perUnitY) * toPage); };
+      const QRect body(QPoint(px(cell->getX() - halfX), py(cell->getY() - halfY)),
+                       QPoint(px(cell->getX() + halfX), py(cell->getY() + halfY)));
+      QVERIFY(page.rect().contains(body));
+      int paperPixels = 0;
+      for (int y = body.top(); y <= body.bottom(); ++y) {
+        for (int x = body.left(); x <= body.right(); ++x)
+          paperPixels += (page.pixel(x, y) & 0xFFFFFFu) == 0xFFFFFFu ? 1 : 0;
+      }
+      const int area = body.width() * body.height();
+      QVERIFY2(paperPixels * 2 > area, qPrintable(QStringLiteral("%1: %2 of %3 paper")
+                                                      .arg(QString::fromStdString(cell->getName()))
+                                                      .arg(paperPixels)
+                                                      .arg(area)));
+      ++cells;
+    }
+    QCOMPARE(cells, 13);
   }
 
   void directPrintWithoutAPrinterAsksFirst() {

@@ -3,6 +3,8 @@
 
 #include <QAction>
 #include <QFile>
+#include <QFont>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenuBar>
 #include <QToolBar>
@@ -332,6 +334,12 @@ class ShellTest : public QObject {
     for (QLabel* label : about.findChildren<QLabel*>()) texts << label->text();
     QVERIFY(texts.contains(QStringLiteral("Halvex")));
     QVERIFY(texts.contains(QStringLiteral("Version 1.2.8")));
+    // The caption is not cut off: the box is wider than it with the title bar's buttons beside.
+    about.show();
+    QFont caption = about.font();
+    caption.setBold(true);
+    QVERIFY2(about.width() >= QFontMetrics(caption).horizontalAdvance(about.windowTitle()) + 150,
+             qPrintable(QString::number(about.width())));
   }
 };
 

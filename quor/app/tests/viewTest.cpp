@@ -1,6 +1,7 @@
 // The view's renders, the pending read of an opened design, the New a reader asks for, zoom,
 // scrolling and the mouse.
 
+#include <QCursor>
 #include <QPaintEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -23,6 +24,15 @@ std::string writeDesign(const Shell& shell, const std::string& name) {
   file.open(QIODevice::WriteOnly);
   file.write("design\n");
   return path;
+}
+
+int differingPixels(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return a.width() * a.height();
+  int n = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+  }
+  return n;
 }
 
 }  // namespace
@@ -143,6 +153,10 @@ class ViewTest : public QObject {
     shell.settle();
     QScrollBar* bar = shell.view().horizontalScrollBar();
     QVERIFY(bar->maximum() > 0);
+    // The zoom kept the middle in place; the steps below start from the corner.
+    bar->setValue(0);
+    shell.view().verticalScrollBar()->setValue(0);
+    shell.settle();
     QCOMPARE(bar->singleStep(),
              std::max(1, int(shell.view().canvas()->getWidth() * shell.view().canvas()->getZoom()) /
                              100));
@@ -170,6 +184,56 @@ class ViewTest : public QObject {
     QTest::keyClick(shell.view().viewport(), Qt::Key_Down);
     QCOMPARE(seen, (std::vector<int>{0, before}));
     QVERIFY(vertical->value() > before);
+  }
+
+  // A resize draws the whole of the new client area: the render after it equals a refresh.
+  void aResizeDrawsTheWholeNewArea() {
+    Shell shell({.realChipModels = true});
+    shell.start();
+    shell.setViewportSize(500, 350);
+    shell.setViewportSize(900, 650);
+    const QImage resized = shell.view().backBuffer().copy();
+    QCOMPARE(resized.size(), QSize(900, 650));
+    shell.view().onCommand(quor::cmd::Refresh);
+    shell.settle();
+    QCOMPARE(differingPixels(resized, shell.view().backBuffer()), 0);
+  }
+
+  // Zooming keeps the chosen point where it was on the screen: the point under the pointer when
+  // it is over the drawing, else the middle of the view.
+  void zoomKeepsTheChosenPoint_data() {
+    QTest::addColumn<bool>("pointerOver");
+    QTest::newRow("pointer over the drawing") << true;
+    QTest::newRow("pointer elsewhere") << false;
+  }
+  void zoomKeepsTheChosenPoint() {
+    QFETCH(bool, pointerOver);
+    Shell shell({.realChipModels = true});
+    shell.start();
+    shell.setViewportSize(800, 600);
+    QWidget* area = shell.view().viewport();
+    const QPoint pointer(230, 170);
+    QCursor::setPos(area->mapToGlobal(pointerOver ? pointer : QPoint(-50, -50)));
+    quor::CCanvas& canvas = *shell.view().canvas();
+    for (int i = 0; i < 12; ++i) {
+      const QPoint before = pointerOver ? pointer : area->rect().center();
+      const quor::WorldPoint chosen = canvas.deviceToWorld(before.x(), before.y());
+      shell.frame->action(quor::cmd::ZoomIn)->trigger();
+      shell.settle();
+      // The scroll bars take their room at the first step: the middle moves with the view's.
+      const QPoint anchor = pointerOver ? pointer : area->rect().center();
+      const quor::DevicePoint now = canvas.worldToDevice(chosen.x, chosen.y);
+      QVERIFY2(std::abs(now.x - anchor.x()) <= 1 && std::abs(now.y - anchor.y()) <= 1,
+               qPrintable(QStringLiteral("step %1: (%2, %3)").arg(i).arg(now.x).arg(now.y)));
+    }
+    QCOMPARE(canvas.getZoom(), 10.0f);
+    // At the largest zoom the chip is in view, not the black beyond its corner.
+    const QImage& shown = shell.view().backBuffer();
+    int lit = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+      for (int x = 0; x < shown.width(); ++x) lit += (shown.pixel(x, y) & 0xFFFFFFu) != 0 ? 1 : 0;
+    }
+    QVERIFY2(lit > 500, qPrintable(QString::number(lit)));
   }
 
   void mouseFlagsFollowTheButtonsHeld() {

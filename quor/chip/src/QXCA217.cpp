@@ -312,6 +312,8 @@ int QXCA217::removeCircuit(const Circuit& circuit) {
   for (oProbe* probe : std::vector<oProbe*>(probes_)) {
     if (probe->getContact().circuit != placed) continue;
     eraseValue(probes_, probe);
+    // Its glyph goes; the module's own erasing may already have blackened part of it.
+    if (canvas_ != nullptr) probe->drawOffset(0.0f, 0.0f, rop3::MaskOut);
     releaseChannelProbe(*probe);
     anyProbe = true;
   }

@@ -437,6 +437,9 @@ int QXCA217::deleteWire(Wire& wire) {
   redrawNode(wire.getEndA());
   redrawNode(wire.getEndB());
   removeWire(wire);
+  // The black line also went through whatever it crossed (zone markers, Global Wires, modules):
+  // that is drawn again.
+  drawPlacedObjects();
   ui_->setModified(true);
   if (variant_->editCues) playSound("quordata/Delete.wav");
   return 1;

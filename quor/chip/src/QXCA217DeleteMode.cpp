@@ -21,18 +21,28 @@ void QXCA217::LBUDeleteMode(int x, int y) {
   }
   switch (pickObjectAt(x, y)) {
     case 1: {
-      oProbe* probe = draggedProbe_;
-      draggedProbe_ = nullptr;
-      releaseChannelProbe(*probe);
-      drawPlacedObjects();
+      // It leaves as a drag ends: its glyph erased, its channel off. The node it sat on shows
+      // no probe any more.
+      oProbe& probe = *draggedProbe_;
+      std::erase(probes_, &probe);
+      unhighlightNode(probe.getContact());
+      probeDrag_ = 1;
+      probeDragOffset_ = {};
+      endProbeDrag();
       return;
     }
     case 3: {
       auto it = std::find_if(generators_.begin(), generators_.end(),
                              [&](const auto& g) { return g.get() == currentGenerator_; });
       currentGenerator_ = nullptr;
-      if (it != generators_.end()) generators_.erase(it);
-      drawPlacedObjects();
+      if (it == generators_.end()) return;
+      // The same for a generator: the drag's end erases its glyph and deletes it.
+      draggedGenerator_ = std::move(*it);
+      generators_.erase(it);
+      unhighlightNode(draggedGenerator_->getContact());
+      generatorDrag_ = 1;
+      generatorDragOffset_ = {};
+      endGeneratorDrag();
       return;
     }
     case 2:

@@ -379,7 +379,8 @@ int QXCA217::readCircuitFile(platform::LineReader& in) {
           auto devicePoint = [&](const std::vector<float>& f) {
             WorldPoint p{f[0], f[1]};
             if (f[2] != 0.0f) {
-              const WorldSize offset = canvas_->aspectCorrect(f[0], f[1]);
+              const WorldSize stored = storedPinOffset({f[0], f[1]}, {f[3], f[4]});
+              const WorldSize offset = canvas_->aspectCorrect(stored.width, stored.height);
               p = {f[3] + offset.width, f[4] + offset.height};
             }
             return canvas_->worldToDevice(p.x, p.y);

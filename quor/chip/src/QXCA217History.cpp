@@ -40,6 +40,7 @@ void QXCA217::replayHistory(std::vector<HistoryEntry>& from, std::vector<History
     }
   }
   busy_ = 0;
+  redrawWireLayers();
   if (wasDelete != 0) enterDeleteMode();
   if (wasWire != 0) enterWireMode();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <span>
 
 #include "quor/chip/QXCA217.h"
@@ -223,6 +224,18 @@ void QXCA217::createTwinIOCells() {
   }
 }
 
+WorldSize QXCA217::storedPinOffset(WorldSize offset, WorldPoint cellPosition) const {
+  for (const auto& io : ioCells_) {
+    const auto* twin = dynamic_cast<const ConnectorIOCell*>(io.get());
+    if (twin == nullptr || std::fabs(twin->getX() - cellPosition.x) > 0.01f ||
+        std::fabs(twin->getY() - cellPosition.y) > 0.01f) {
+      continue;
+    }
+    return twin->currentPinOffset(offset);
+  }
+  return offset;
+}
+
 void QXCA217::createGlobalWires(int columns, int rows) {
   const float w = pitchX_;
   const float h = pitchY_;
@@ -309,6 +322,13 @@ void QXCA217::drawGlobalWires() {
 
 void QXCA217::redrawWires() {
   for (Wire* wire : wires_) wire->draw();
+}
+
+void QXCA217::redrawWireLayers() {
+  if (canvas_ == nullptr) return;
+  redrawWires();
+  drawOscilloscopeProbes();
+  drawSignalGenerators();
 }
 
 void QXCA217::drawOscilloscopeProbes() {

@@ -104,7 +104,9 @@ void QXCA217::onLButtonUp(int, int x, int y) {
   if (probeDrag_ != 0) dropProbe(x, y);
   if (generatorDrag_ != 0) dropGenerator(x, y);
 
-  if (canvas_ != nullptr && (probeDrag_ != 0 || generatorDrag_ != 0)) {
+  // Whatever the release drew (modules, Global Wires, pins) lies under the wires, the probes and
+  // the generators again, as a paint draws them.
+  if (canvas_ != nullptr) {
     if (probeDrag_ != 0 && draggedProbe_ != nullptr) {
       draggedProbe_->drawOffset(probeDragOffset_.width, probeDragOffset_.height, rop3::SrcInvert);
     }
@@ -112,7 +114,7 @@ void QXCA217::onLButtonUp(int, int x, int y) {
       draggedGenerator_->drawOffset(generatorDragOffset_.width, generatorDragOffset_.height,
                                     rop3::SrcInvert);
     }
-    redrawWires();
+    redrawWireLayers();
     if (probeDrag_ != 0 && draggedProbe_ != nullptr) {
       draggedProbe_->drawOffset(probeDragOffset_.width, probeDragOffset_.height, rop3::SrcInvert);
     }

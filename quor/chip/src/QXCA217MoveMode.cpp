@@ -103,10 +103,13 @@ void QXCA217::LBUMoveMode(int x, int y) {
     copy->setSerial(nextInstanceNumber());
     ++groupCounter_;
     groupFlag_ = 1;
-    if (deleteCircuitWires(moved) != 0) {
-      const DevicePoint old = canvas_->worldToDevice(moveStartPosition_.x, moveStartPosition_.y);
-      markZones(old.x, old.y, moved, false);
-    }
+    deleteCircuitWires(moved);
+    // The pick-up drew the module at its old cell, and so did taking its wires off; it no longer
+    // stands there: it is erased as a deletion erases it, and what it covered is drawn again.
+    layoutAndDrawCircuit(moved, 1);
+    const DevicePoint old = canvas_->worldToDevice(moveStartPosition_.x, moveStartPosition_.y);
+    markZones(old.x, old.y, moved, false);
+    drawGlobalWires();
     removeCircuit(moved);
     Circuit& placed = store_.adopt(std::move(copy));
     circuits_.push_back(&placed);

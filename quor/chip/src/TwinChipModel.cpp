@@ -69,7 +69,10 @@ Circuit* TwinChipModel::dropHeldCircuit(int x, int y) {
   snapToMarker(c, *marker, px, py);
   c.clearFlagB();
   playSound("quordata/Place.wav");
-  if (moving && (c.getOriginX() != oldColumn || c.getOriginY() != oldRow)) deleteCircuitWires(c);
+  if (moving && (c.getOriginX() != oldColumn || c.getOriginY() != oldRow)) {
+    deleteCircuitWires(c);
+    eraseAtMoveStart(c);
+  }
   c.clearFlagA();
   if (placeMode_ != 0) {
     // Continued placement: the next one of the same kind follows the pointer.
@@ -84,6 +87,21 @@ Circuit* TwinChipModel::dropHeldCircuit(int x, int y) {
     grabOffset_ = {};
   }
   return &c;
+}
+
+void TwinChipModel::eraseAtMoveStart(Circuit& c) {
+  // The pick-up drew the module at the cell it left: it is erased there and its markers drawn
+  // free; then its markers where it landed (some may be the same cells) and the module itself are
+  // drawn again.
+  const WorldPoint landed{c.getX(), c.getY()};
+  c.setPosition(moveStartPosition_.x, moveStartPosition_.y, 0.0f);
+  layoutAndDrawCircuit(c, 1);
+  const DevicePoint old = canvas_->worldToDevice(moveStartPosition_.x, moveStartPosition_.y);
+  markZones(old.x, old.y, c, false);
+  c.setPosition(landed.x, landed.y, 0.0f);
+  const DevicePoint now = canvas_->worldToDevice(landed.x, landed.y);
+  markZones(now.x, now.y, c, true);
+  layoutAndDrawCircuit(c, 3);
 }
 
 void TwinChipModel::deleteAtPoint(int x, int y) {

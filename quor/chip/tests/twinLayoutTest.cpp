@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
 
 #include "quor/model/fabric/cell.h"
+#include "quor/model/placed/ConnectorIOCell.h"
 #include "quor/model/placed/ZoneMarker.h"
 #include "quor/model/placed/iocell384.h"
 #include "twinSupport.h"
@@ -83,6 +86,66 @@ TEST(TwinLayout, ThirdModelHasTwentyCellsAndSixteenIOCells) {
   EXPECT_EQ(chip.ioCells().size(), 16u);
   EXPECT_EQ(chip.zoneMarkers().size(), 20u);
   EXPECT_EQ(chip.cells().size(), 42u);
+}
+
+// The third model's I/O cells stand beside the core: nothing of a cell (body, pins, element)
+// covers what the core's zone markers and modules at its outer cells draw, whatever the window's
+// shape.
+TEST(TwinLayout, ThirdModelIOCellsLeaveTheCoreClear) {
+  for (const QSize size : {QSize(768, 537), QSize(1000, 500), QSize(500, 700)}) {
+    SCOPED_TRACE(::testing::PrintToString(size.width()) + " x " +
+                 ::testing::PrintToString(size.height()));
+    ChipBenchOptions options;
+    options.width = size.width();
+    options.height = size.height();
+    ChipBench bench{options, twinMaker(3)};
+    QXCA217& chip = bench.chip();
+    for (const auto& [column, row] : {std::pair{1, 1}, {5, 1}, {1, 4}, {5, 4}, {3, 1}, {1, 2}}) {
+      ASSERT_NE(bench.placeAt(Library, G01, column, row), nullptr);
+    }
+    bench.paint();
+    // The core alone.
+    bench.host.backBuffer().fill(Qt::black);
+    chip.drawZoneMarkers();
+    for (Circuit* c : chip.circuits()) chip.layoutAndDrawCircuit(*c, 3);
+    const QImage core = bench.image().copy();
+    for (std::size_t i = 0; i < chip.ioCells().size(); ++i) {
+      const auto& io = dynamic_cast<const ConnectorIOCell&>(*chip.ioCells()[i]);
+      for (const DeviceRect& r :
+           {io.getBodyRect(), io.getPinRect(0), io.getPinRect(1), io.getRectA()}) {
+        const DeviceRect n = r.normalized();
+        int covered = 0;
+        for (int y = std::max(n.top, 0); y <= std::min(n.bottom, core.height() - 1); ++y) {
+          for (int x = std::max(n.left, 0); x <= std::min(n.right, core.width() - 1); ++x) {
+            covered += (core.pixel(x, y) & 0xFFFFFFu) != 0 ? 1 : 0;
+          }
+        }
+        EXPECT_EQ(covered, 0) << "I/O cell " << i;
+      }
+    }
+  }
+}
+
+// A design written while the third model's pins stood over the core names them by their old
+// offsets: its wires still attach, to the same pins where they stand now.
+TEST(TwinLayout, ADesignFromBeforeThePinsMovedKeepsItsWires) {
+  for (const QSize size : {QSize(768, 537), QSize(500, 700)}) {
+    ChipBenchOptions options;
+    options.width = size.width();
+    options.height = size.height();
+    ChipBench bench{options, twinMaker(3)};
+    readDesign(bench, std::string(CHIP_TEST_DATA) + "/ckt2/demo-qxca459-earlier-pads.ckt");
+    EXPECT_TRUE(bench.ui.loadErrorTexts().empty());
+    ASSERT_EQ(bench.chip().wires().size(), 4u);
+    const Wire& in = *bench.chip().wires()[0];
+    EXPECT_EQ(in.getEndA().ioCell, bench.chip().ioCells()[0].get());
+    EXPECT_EQ(in.getEndA().port, 1);
+    EXPECT_EQ(bench.chip().wires()[2]->getEndB().ioCell, bench.chip().ioCells()[7].get());
+    EXPECT_EQ(bench.chip().wires()[3]->getEndB().ioCell, bench.chip().ioCells()[15].get());
+    if (size == QSize(768, 537)) {
+      EXPECT_EQ(writeDesign(bench.chip()), readText(demoPath(3)));
+    }
+  }
 }
 
 TEST(TwinLayout, DeletedThroughTheInterfaceInEveryState) {

@@ -42,6 +42,10 @@ QRgb printedPen(QRgb colour) {
   }
 }
 
+// A fill of the screen's background is paper on the page: a black body would hide the lines drawn
+// on it. Every other fill keeps its colour.
+QRgb printedBrush(QRgb colour) { return (colour & 0xFFFFFFu) == 0 ? qRgb(255, 255, 255) : colour; }
+
 DevicePoint offset(DevicePoint p, DeviceSize d) { return {p.x + d.width, p.y + d.height}; }
 
 }  // namespace
@@ -363,7 +367,9 @@ void CCanvas::setBrushColor(int r, int g, int b) {
   brushR_ = r;
   brushG_ = g;
   brushB_ = b;
-  if (drawing_ != nullptr) drawing_->setBrush(colourOf(r, g, b));
+  if (drawing_ == nullptr) return;
+  const QRgb colour = colourOf(r, g, b);
+  drawing_->setBrush(isPrinting() ? printedBrush(colour) : colour);
 }
 
 void CCanvas::setFont(int charSet, int pitchAndFamily, const std::string& face, int height,

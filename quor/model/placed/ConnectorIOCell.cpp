@@ -32,6 +32,15 @@ constexpr ItemPlace ItemPlaces[4][3] = {
     {{-Step, Below, 0.5f}, {Step, Below, 0.5f}, {0.0f, Below, 0.5f}},
 };
 
+// The third model's cells ring a 5 x 4 core whose outer cells start about one cell pitch from the
+// chip's edge: items of half the width beside the body would lie over the core. There the three
+// items are a quarter of the width and stand in a row on the body's side towards the core (above a
+// bottom cell, below every other one), inside the margin: input pin, element, output pin.
+constexpr float RowItemSide = 0.25f;
+constexpr float RowGap = 0.2f * RowItemSide;
+constexpr float RowStep = RowItemSide + RowGap;
+constexpr float RowX[3] = {-RowStep, RowStep, 0.0f};
+
 constexpr std::int32_t ConnectorTag = 1;
 constexpr std::int32_t ElementTag = 0;
 
@@ -58,10 +67,16 @@ void ConnectorIOCell::draw() {
     bodyRect_ = c.drawCenteredBox(2, getX(), getY(), width_, height_);
     const int side = orientation_ >= 0 && orientation_ <= 3 ? orientation_ : IOCellLeft;
     for (int i = 0; i < 3; ++i) {
-      const ItemPlace& place = ItemPlaces[side][i];
-      const WorldSize d =
-          c.aspectCorrect(place.xWidth * width_, place.yWidth * width_ + place.yHeight * height_);
-      items_[i].setSize(width_ * 0.5f);
+      WorldSize d;
+      if (itemsInRow_) {
+        const float below = 0.5f * height_ + (RowGap + 0.5f * RowItemSide) * width_;
+        d = c.aspectCorrect(RowX[i] * width_, side == IOCellBottom ? -below : below);
+        items_[i].setSize(width_ * RowItemSide);
+      } else {
+        const ItemPlace& place = ItemPlaces[side][i];
+        d = c.aspectCorrect(place.xWidth * width_, place.yWidth * width_ + place.yHeight * height_);
+        items_[i].setSize(width_ * 0.5f);
+      }
       items_[i].setPosition(getX() + d.width, getY() + d.height);
     }
     drawPins(0);
@@ -78,6 +93,33 @@ void ConnectorIOCell::drawPins(int mode) {
     items_[pin].setFillColour(colour.r, colour.g, colour.b);
     pinRects_[pin] = items_[pin].draw();
   }
+}
+
+WorldSize ConnectorIOCell::pinOffset(int pin, bool earlierLayout) const {
+  const int side = orientation_ >= 0 && orientation_ <= 3 ? orientation_ : IOCellLeft;
+  const int i = pin != 0 ? 1 : 0;
+  if (itemsInRow_ && !earlierLayout) {
+    const float below = 0.5f * height_ + (RowGap + 0.5f * RowItemSide) * width_;
+    return {RowX[i] * width_, side == IOCellBottom ? -below : below};
+  }
+  const ItemPlace& place = ItemPlaces[side][i];
+  return {place.xWidth * width_, place.yWidth * width_ + place.yHeight * height_};
+}
+
+WorldSize ConnectorIOCell::currentPinOffset(WorldSize stored) const {
+  int best = 0;
+  float bestDistance = 0.0f;
+  for (int k = 0; k < 4; ++k) {
+    const WorldSize p = pinOffset(k % 2, k >= 2);
+    const float dx = p.width - stored.width;
+    const float dy = p.height - stored.height;
+    const float distance = dx * dx + dy * dy;
+    if (k == 0 || distance < bestDistance) {
+      best = k % 2;
+      bestDistance = distance;
+    }
+  }
+  return pinOffset(best, false);
 }
 
 DrawItem* ConnectorIOCell::hitTestItem(int x, int y) {

@@ -238,17 +238,25 @@ TEST(IOCell, TheThirdModelsLayoutKeepsEveryItemApart) {
   expectNothingOverlaps<iocell459>(model3());
 }
 
+// The second model's items of half the width stand beside the body, towards the chip's interior.
+// The third model's, a quarter of the width, stand in a row on the body's side towards the core
+// (above a bottom cell, below every other one), so that they stay in the margin around the core.
 TEST(IOCell, ItemsFaceTheChipsInterior) {
   ElementScene scene;
   for (int orientation = 0; orientation < 4; ++orientation) {
-    iocell459 cell(scene.canvas, orientation);
-    cell.setPosition(50.0f, 50.0f);
-    cell.setWidth(15.0f);
-    cell.setHeight(5.0f);
-    cell.draw();
-    const DeviceRect body = cell.getBodyRect();
+    SCOPED_TRACE(orientation);
+    iocell384 beside(scene.canvas, orientation);
+    iocell459 inRow(scene.canvas, orientation);
+    for (ConnectorIOCell* cell :
+         {static_cast<ConnectorIOCell*>(&beside), static_cast<ConnectorIOCell*>(&inRow)}) {
+      cell->setPosition(50.0f, 50.0f);
+      cell->setWidth(15.0f);
+      cell->setHeight(5.0f);
+      cell->draw();
+    }
+    const DeviceRect body = beside.getBodyRect();
     for (int i = 0; i < 3; ++i) {
-      const DeviceRect item = cell.getItem(i).getHitRect();
+      const DeviceRect item = beside.getItem(i).getHitRect();
       switch (orientation) {
         case IOCellLeft:
           EXPECT_GE(item.left, body.right);
@@ -263,8 +271,21 @@ TEST(IOCell, ItemsFaceTheChipsInterior) {
           EXPECT_LE(item.bottom, body.top);
           break;
       }
-      EXPECT_EQ(cell.getItem(i).getSize(), 7.5f);
+      EXPECT_EQ(beside.getItem(i).getSize(), 7.5f);
+
+      const DeviceRect small = inRow.getItem(i).getHitRect();
+      if (orientation == IOCellBottom) {
+        EXPECT_LE(small.bottom, body.top);
+      } else {
+        EXPECT_GE(small.top, body.bottom);
+      }
+      EXPECT_GE(small.left, body.left);
+      EXPECT_LE(small.right, body.right);
+      EXPECT_EQ(inRow.getItem(i).getSize(), 3.75f);
     }
+    // Input pin, element, output pin from left to right.
+    EXPECT_LT(inRow.getItem(0).getHitRect().right, inRow.getItem(2).getHitRect().left);
+    EXPECT_LT(inRow.getItem(2).getHitRect().right, inRow.getItem(1).getHitRect().left);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "quor/app/dialogs/CSetParametersDlg.h"
 
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,7 +38,8 @@ CSetParametersDlg::CSetParametersDlg(const std::string& startDirectory, Circuit&
   title_ = new QLabel(this);
   title_->setObjectName(QStringLiteral("1045"));
   layout->addWidget(title_);
-  auto* grid = new QGridLayout;
+  auto* parameters = new QGroupBox(QStringLiteral("Set/Change IPmodule Parameters"), this);
+  auto* grid = new QGridLayout(parameters);
   int column = 0;
   for (const char* heading : {"Parameter:", "Value:", "Limits:", "Realized:"})
     grid->addWidget(new QLabel(QString::fromLatin1(heading), this), 0, column++);
@@ -55,9 +57,9 @@ CSetParametersDlg::CSetParametersDlg(const std::string& startDirectory, Circuit&
     grid->addWidget(limits_[r], r + 1, 2);
     grid->addWidget(realised_[r], r + 1, 3);
   }
-  layout->addLayout(grid);
-  auto* clockRow = new QHBoxLayout;
-  clockRow->addWidget(new QLabel(QStringLiteral("This IPmodule will use Clock"), this));
+  layout->addWidget(parameters);
+  auto* clockBox = new QGroupBox(QStringLiteral("This IPmodule will use Clock"), this);
+  auto* clockRow = new QHBoxLayout(clockBox);
   clock_ = new QSpinBox(this);
   clock_->setObjectName(QStringLiteral("1054"));
   clock_->setRange(0, 3);
@@ -67,7 +69,7 @@ CSetParametersDlg::CSetParametersDlg(const std::string& startDirectory, Circuit&
   clockText_->setReadOnly(true);
   clockRow->addWidget(clockText_);
   clockRow->addWidget(new QLabel(QStringLiteral("KHz"), this));
-  layout->addLayout(clockRow);
+  layout->addWidget(clockBox);
   clockNote_ = new QLabel(QStringLiteral("*Clock dependent parameter.  See IPmodule notes"), this);
   clockNote_->setObjectName(QStringLiteral("1108"));
   layout->addWidget(clockNote_);

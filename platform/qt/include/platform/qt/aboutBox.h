@@ -1,6 +1,6 @@
 #pragma once
 // The layout both programs' About boxes share: the icon, beside it the product name over the
-// version line, and OK below.
+// version line, and OK below; at least as wide as the caption, which is set first.
 
 class QDialog;
 class QPixmap;

@@ -6,8 +6,10 @@
 
 #include <QAbstractScrollArea>
 #include <QImage>
+#include <QPoint>
 #include <QPrinter>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,6 +96,10 @@ class CQuorView : public QAbstractScrollArea {
  private:
   ChipModel* chip() const;
   void render();
+  // Drawing may reach the whole client area as the canvas has it now.
+  void clipToClient();
+  // After a zoom, scrolls so that the point zoomed on is where it was.
+  void scrollToZoomAnchor();
   // Shows what drawing between renders (exclusive-or outlines) changed in the back buffer.
   void showDrawn();
   void selectIPmodule();
@@ -103,6 +109,14 @@ class CQuorView : public QAbstractScrollArea {
   static std::vector<TextPlacement> textPlacements(
       const std::vector<std::vector<std::string>>& texts);
   void drawNotes(QPainter& painter, QPrinter& printer, int page);
+
+  // The world point a zoom keeps in its place on the screen, until the render after the zoom.
+  struct ZoomAnchor {
+    WorldPoint world;
+    QPoint device;
+    bool underPointer = false;
+  };
+  std::optional<ZoomAnchor> zoomAnchor_;
 
   CQuorDoc& document_;
   const ShellHooks& hooks_;

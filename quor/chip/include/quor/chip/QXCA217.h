@@ -216,6 +216,8 @@ class QXCA217 : public ChipModel {
   void drawIOCells();
   void drawGlobalWires();
   void redrawWires();
+  // The wires, the probes and the generators again, over whatever was just drawn beneath them.
+  void redrawWireLayers();
   void drawOscilloscopeProbes();
   void drawSignalGenerators();
   void layoutAndDrawCircuit(Circuit& circuit, int mode);
@@ -461,6 +463,9 @@ class QXCA217 : public ChipModel {
   // Redraws the modules and fixed objects at the canvas's current geometry, so that the
   // rectangles their drawing caches (pins, ports, hits) hold for it.
   void refreshHitRectangles();
+  // A design file's pin offset of a wire end on the I/O cell at that position, as the cell's pins
+  // lie now (files written before the third model's pins moved name them where they were).
+  WorldSize storedPinOffset(WorldSize offset, WorldPoint cellPosition) const;
   // The reader of one IPMODULE:/MACRO: record; false stops reading.
   struct CktReader;
   bool readModuleRecord(CktReader& reader);

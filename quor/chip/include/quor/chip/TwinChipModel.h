@@ -43,6 +43,9 @@ class TwinChipModel : public QXCA217 {
   Circuit* LBUPlaceMode(int x, int y) override { return dropHeldCircuit(x, y); }
   // A click in delete mode: the wire under the point, an I/O cell's click area, the module.
   void deleteAtPoint(int x, int y);
+
+ private:
+  void eraseAtMoveStart(Circuit& c);
 };
 
 }  // namespace quor

@@ -43,6 +43,9 @@ namespace rop3 {
 inline constexpr std::uint32_t SrcCopy = 0x00CC0020;
 inline constexpr std::uint32_t SrcInvert = 0x00660046;
 inline constexpr std::uint32_t SrcPaint = 0x00EE0086;
+// Destination and not source: takes away what an or-ed glyph put there, whatever was erased
+// beneath it since.
+inline constexpr std::uint32_t MaskOut = 0x00220326;
 }  // namespace rop3
 
 // Background modes of text.

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "quor/model/canvas/worldGeometry.h"
 #include "quor/model/placed/Colour.h"
 #include "quor/model/placed/DrawItem.h"
 #include "quor/model/placed/IOCellBase.h"
@@ -46,12 +47,23 @@ class ConnectorIOCell : public IOCellBase {
   // The element item when the device point lies on it, drawn blue; else null.
   DrawItem* hitTestItem(int x, int y);
 
+  // The centre of pin 0 or 1 as an offset from the cell's position in aspect-free units (the
+  // design file's pin offset): as the cell lays its items out now, or as it did before the third
+  // model's items moved beside the core.
+  WorldSize pinOffset(int pin, bool earlierLayout = false) const;
+  // A pin offset read from a design file, as the cell lays that pin out now: the pin whose offset
+  // under either layout lies nearest.
+  WorldSize currentPinOffset(WorldSize stored) const;
+
   const DrawItem& getItem(int i) const { return items_[i]; }
   const DeviceRect& getBodyRect() const { return bodyRect_; }
 
  protected:
   ConnectorIOCell(CCanvas& canvas, int orientation);
   void copyName(const std::string& text) { name_ = text.substr(0, MaxName); }
+  // Small items in a row between the body and the core, for a chip whose core comes close to
+  // its edge.
+  void setItemsInRow() { itemsInRow_ = true; }
 
   std::array<DrawItem, 3> items_;
 
@@ -59,6 +71,7 @@ class ConnectorIOCell : public IOCellBase {
   void drawName();
 
   int orientation_;
+  bool itemsInRow_ = false;
   float width_ = 10.0f;
   float height_ = 0.0f;
   Colour fill_{0, 0, 0};
