@@ -2,6 +2,7 @@
 // the others' designs before changing anything, and the load-errors text names what went wrong.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -163,7 +164,8 @@ TEST_P(ForeignDesign, IsRefusedBeforeAnythingChanges) {
 
   std::string text = readText(demo(c.written));
   if (c.withoutWires) text = withoutSection(text, "WIRES:");
-  const std::string path = ::testing::TempDir() + "foreign.ckt";
+  // The cases run side by side under ctest: each writes a file of its own.
+  const std::string path = ::testing::TempDir() + "foreign-" + std::to_string(::getpid()) + ".ckt";
   writeText(path, text);
   bench.ui.clearCalls();
   bench.ui.expectLoadErrors();
