@@ -13,6 +13,18 @@
 
 namespace quor::testing {
 
+std::string readAll(const std::string& path) {
+  QFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::ReadOnly)) return "<missing>";
+  return file.readAll().toStdString();
+}
+
+void writeFile(const std::string& path, const std::string& text) {
+  QFile file(QString::fromStdString(path));
+  file.open(QIODevice::WriteOnly);
+  file.write(text.data(), static_cast<qint64>(text.size()));
+}
+
 Shell::Shell(ShellOptions opts) : options(std::move(opts)) {
   startDir = root.filePath(QStringLiteral("Quor")).toStdString();
   QDir().mkpath(root.filePath(QStringLiteral("Quor/quordata")));

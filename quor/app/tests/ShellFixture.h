@@ -20,6 +20,10 @@
 
 namespace quor::testing {
 
+// A file's bytes, "<missing>" when it cannot be read; and a file written whole.
+std::string readAll(const std::string& path);
+void writeFile(const std::string& path, const std::string& text);
+
 struct ShellOptions {
   std::optional<std::string> quorIni = std::string("[Device]\nChipType=RT73B15\n");
   // The factory makes nothing for this chip type.

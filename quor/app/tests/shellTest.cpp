@@ -25,22 +25,12 @@
 #include "quor/model/canvas/FramePort.h"
 
 using platform::testing::ScopedRecordingSink;
+using quor::testing::readAll;
 using quor::testing::Shell;
 using quor::testing::ShellOptions;
+using quor::testing::writeFile;
 
 namespace {
-
-std::string readAll(const std::string& path) {
-  QFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::ReadOnly)) return "<missing>";
-  return file.readAll().toStdString();
-}
-
-void writeFile(const std::string& path, const std::string& text) {
-  QFile file(QString::fromStdString(path));
-  file.open(QIODevice::WriteOnly);
-  file.write(text.data(), static_cast<qint64>(text.size()));
-}
 
 std::string chipTypeOf(const Shell& shell) {
   return platform::readProfileString("Device", "ChipType", "-", 256,
