@@ -240,7 +240,18 @@ TEST_F(SimRun, EscEndsTheRunAndTheShowingOfPrograms) {
   const DevicePoint pin = bench.pinPt("LC", 1);
   generatorAt(pin, square());
   probeAt(pin);
-  bench.ui.onPump(50, [&] { chip().onChar(27, 1, 0); });
+  // Esc at the first pump after iteration 50 shows: a batch that waits long (under the
+  // sanitizers, say) pumps input while it waits too, so the pumps do not count iterations.
+  bool pressed = false;
+  for (int n = 1; n <= 1000; ++n) {
+    bench.ui.onPump(n, [&] {
+      if (pressed || iterations().empty() ||
+          iterations().back() != "Iteration:  50 of 200 (Press Esc to terminate)")
+        return;
+      pressed = true;
+      chip().onChar(27, 1, 0);
+    });
+  }
   bench.sink.answer(platform::AnswerOk);
   run(0, 0.0001);
   EXPECT_EQ(iterations().back(), "Iteration:  50 of 200 (Press Esc to terminate)");
