@@ -27,27 +27,10 @@ namespace quor {
 namespace {
 
 constexpr std::size_t ReadBuffer = 256;
-// A design of a full chip is a few kilobytes; nothing larger than this is a design.
-constexpr std::size_t MaxDesignFileSize = 1024 * 1024;
 // Lines of one kind in the load-errors text; a full chip has fewer modules than this.
 constexpr int MaxErrorLinesOfAKind = 32;
 // Boxes one read may show; a full chip has fewer modules than this.
 constexpr int MaxBoxesPerRead = 32;
-
-std::string_view stripped(std::string_view text) {
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) {
-    text.remove_suffix(1);
-  }
-  return text;
-}
-
-bool isVersionLine(std::string_view line) { return line.substr(0, 8) == "VERSION:"; }
-
-bool isKeyword(std::string_view line) {
-  line = stripped(line);
-  return isVersionLine(line) || line == "MACRO:" || line == "IPMODULE:" || line == "END:" ||
-         line == "WIRES:" || line == "VREF:" || line == "IOCELLS:" || line == "SETTINGS:";
-}
 
 // The leading fields of a line that convert, each taken by `parse`; how many did.
 template <class T, class Parse>
@@ -168,8 +151,8 @@ struct QXCA217::CktReader {
         break;
       }
       if (!chunk.overlong) {
-        line = std::string(stripped(chunk.text));
-        if (isKeyword(line)) {
+        line = std::string(strippedDesignLine(chunk.text));
+        if (isDesignKeyword(line)) {
           sawKeyword = true;
           lastKeyword = line;
         }
@@ -337,7 +320,7 @@ int QXCA217::readCircuitFile(platform::LineReader& in) {
         std::string a;
         std::string b;
         while (reader.next(a) && a != "END:") {
-          if (isKeyword(a)) {
+          if (isDesignKeyword(a)) {
             reader.pushBack(a);
             break;
           }
@@ -346,7 +329,7 @@ int QXCA217::readCircuitFile(platform::LineReader& in) {
             ++failedWires;
             break;
           }
-          if (isKeyword(b)) {
+          if (isDesignKeyword(b)) {
             reader.pushBack(b);
             break;
           }
@@ -459,7 +442,7 @@ bool QXCA217::readModuleRecord(CktReader& reader) {
     return platform::parseFloat(t, v);
   });
   if (fields < 2) {
-    if (isKeyword(positionLine)) reader.pushBack(positionLine);
+    if (isDesignKeyword(positionLine)) reader.pushBack(positionLine);
     reader.note(CktReader::NotLoaded, notLoaded(library, entry, variant_->versionedFiles));
     return true;
   }
@@ -477,8 +460,8 @@ bool QXCA217::readModuleRecord(CktReader& reader) {
   std::string record;
   for (int i = 0; i < count; ++i) {
     std::string line;
-    if (!reader.next(line) || isKeyword(line)) {
-      if (!line.empty() && isKeyword(line)) reader.pushBack(line);
+    if (!reader.next(line) || isDesignKeyword(line)) {
+      if (!line.empty() && isDesignKeyword(line)) reader.pushBack(line);
       cancelMode();
       reader.note(CktReader::NotLoaded, notLoaded(library, entry, variant_->versionedFiles));
       return true;
@@ -508,7 +491,7 @@ bool QXCA217::readModuleRecord(CktReader& reader) {
 void QXCA217::readVref(CktReader& reader) {
   std::string line;
   if (!reader.next(line)) return;
-  if (isKeyword(line)) {
+  if (isDesignKeyword(line)) {
     reader.pushBack(line);
     return;
   }
@@ -532,7 +515,7 @@ void QXCA217::readIOCells(CktReader& reader) {
     std::string line;
     if (!reader.next(line)) return;
     if (line == "END:") return;
-    if (isKeyword(line)) {
+    if (isDesignKeyword(line)) {
       reader.pushBack(line);
       return;
     }
@@ -550,7 +533,7 @@ void QXCA217::readIOCells(CktReader& reader) {
 void QXCA217::readSettingsLine(CktReader& reader) {
   std::string line;
   if (!reader.next(line)) return;
-  if (isKeyword(line)) {
+  if (isDesignKeyword(line)) {
     reader.pushBack(line);
     return;
   }

@@ -1,7 +1,5 @@
 #include "quor/chip/designFileChip.h"
 
-#include <string_view>
-
 #include "quor/chip/ChipVariant.h"
 
 namespace quor {
@@ -12,19 +10,6 @@ constexpr int FirstIOCells = 13;
 constexpr int Model384IOCells = 6;
 constexpr int Model459IOCells = 16;
 constexpr int FirstSettingsFields = 13;
-
-std::string_view stripped(std::string_view text) {
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) {
-    text.remove_suffix(1);
-  }
-  return text;
-}
-
-bool isKeyword(std::string_view line) {
-  return line.substr(0, 8) == "VERSION:" || line == "MACRO:" || line == "IPMODULE:" ||
-         line == "END:" || line == "WIRES:" || line == "VREF:" || line == "IOCELLS:" ||
-         line == "SETTINGS:";
-}
 
 int wordCount(std::string_view text) {
   int count = 0;
@@ -38,6 +23,21 @@ int wordCount(std::string_view text) {
 }
 
 }  // namespace
+
+std::string_view strippedDesignLine(std::string_view text) {
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) {
+    text.remove_suffix(1);
+  }
+  return text;
+}
+
+bool isVersionLine(std::string_view line) { return line.substr(0, 8) == "VERSION:"; }
+
+bool isDesignKeyword(std::string_view line) {
+  line = strippedDesignLine(line);
+  return isVersionLine(line) || line == "MACRO:" || line == "IPMODULE:" || line == "END:" ||
+         line == "WIRES:" || line == "VREF:" || line == "IOCELLS:" || line == "SETTINGS:";
+}
 
 const char* designChipName(DesignChip chip) {
   switch (chip) {
@@ -83,9 +83,9 @@ DesignChip readDesignFileChip(platform::LineReader& in, std::vector<platform::Te
     const bool partOfLongLine = chunk.overlong || inLongLine;
     inLongLine = chunk.overlong;
     if (partOfLongLine) continue;
-    const std::string_view line = stripped(read.back().text);
-    if (line.substr(0, 8) == "VERSION:") return DesignChip::RT73B15;
-    if (isKeyword(line)) {
+    const std::string_view line = strippedDesignLine(read.back().text);
+    if (isVersionLine(line)) return DesignChip::RT73B15;
+    if (isDesignKeyword(line)) {
       if (section == Section::IOCells && line == "END:") ioCellLines = sectionLines;
       if (line == "IPMODULE:") firstModelRecord = true;
       section = line == "IOCELLS:"    ? Section::IOCells

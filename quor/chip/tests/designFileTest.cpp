@@ -73,7 +73,7 @@ std::string cutAfter(const std::string& text, const std::string& keyword, int n)
   return out;
 }
 
-DesignChip chipOfText(const std::string& text, std::size_t limit = DesignFileReadAhead) {
+DesignChip chipOfText(const std::string& text, std::size_t limit = MaxDesignFileSize) {
   const std::string path = ::testing::TempDir() + "chip-of.ckt";
   writeText(path, text);
   platform::LineReader in(path, 256);

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/lineReader.h"
@@ -26,13 +27,21 @@ enum class DesignChip { Unknown = -1, RT73B15 = 0, QXCA384 = 1, QXCA459 = 2 };
 const char* designChipName(DesignChip chip);
 DesignChip designChipOf(const ChipVariant& variant);
 
-// How far a file is read ahead to tell; a real design is a few kilobytes.
-constexpr std::size_t DesignFileReadAhead = std::size_t{1} << 20;
+// A design of a full chip is a few kilobytes; nothing larger than this is a design, and a file
+// is read no further, neither to tell its chip nor to load it.
+constexpr std::size_t MaxDesignFileSize = std::size_t{1} << 20;
+
+// A design file's line without its trailing blanks and carriage return.
+std::string_view strippedDesignLine(std::string_view text);
+// A "VERSION:" line, which only the first model writes.
+bool isVersionLine(std::string_view line);
+// A line that opens or closes a section or record of a design file (trailing blanks ignored).
+bool isDesignKeyword(std::string_view line);
 
 // Reads `in` as far as it takes to tell, appending every line (or chunk) read to `read` in order,
 // for the caller to read on from. Past `limit` bytes the file does not tell.
 DesignChip readDesignFileChip(platform::LineReader& in, std::vector<platform::TextLine>& read,
-                              std::size_t limit = DesignFileReadAhead);
+                              std::size_t limit = MaxDesignFileSize);
 // The same for a file by its path; Unknown when it cannot be read.
 DesignChip designFileChip(const std::string& path);
 
