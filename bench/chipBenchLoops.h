@@ -18,7 +18,7 @@ void timeDesignReads(benchmark::State& state, std::string& text, MakeBench makeB
     std::FILE* stream = fmemopen(text.data(), text.size(), "r");
     platform::LineReader in(stream, 256);
     state.ResumeTiming();
-    bench->chip().readCircuitFile(in);
+    bench->parts().files.readCircuitFile(in);
     state.PauseTiming();
     std::fclose(stream);
     bench.reset();

@@ -26,7 +26,8 @@ void PickNode(benchmark::State& state) {
   quor::testing::ChipBench bench;
   bench.chip().enterWireMode();
   const quor::DevicePoint p = bench.junctionPt(2, 15);
-  for (auto _ : state) benchmark::DoNotOptimize(bench.chip().pickNodeHighlight(p.x, p.y, 2, 1));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(bench.parts().picking.pickNodeHighlight(p.x, p.y, 2, 1));
 }
 BENCHMARK(PickNode);
 

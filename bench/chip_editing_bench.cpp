@@ -27,7 +27,7 @@ using quor::testing::vIndex;
 // Builds the design; false when it did not come out at 19 modules and 40 wires.
 bool buildDesign(ChipBench& bench) {
   ChipGestures g(bench);
-  quor::QXCA217& chip = bench.chip();
+  quor::ChipModel& chip = bench.chip();
   for (int row = 1; row <= 4; ++row) {
     for (int column = 1; column <= 5; ++column) {
       if (column == 5 && row == 4) continue;
@@ -36,28 +36,29 @@ bool buildDesign(ChipBench& bench) {
   }
   static const char* const LeftCells[] = {"LD", "LC", "LB", "LA"};
   for (int row = 1; row <= 4; ++row) {
-    g.wire(bench.pinPt(LeftCells[row - 1], 1), g.in(chip.findCircuitByOrigin(1, row)));
+    g.wire(bench.pinPt(LeftCells[row - 1], 1),
+           g.in(partsOf(chip).design.findCircuitByOrigin(1, row)));
     for (int column = 1; column < 5; ++column) {
-      quor::Circuit* to = chip.findCircuitByOrigin(column + 1, row);
+      quor::Circuit* to = partsOf(chip).design.findCircuitByOrigin(column + 1, row);
       if (to == nullptr) continue;
-      g.wire(g.out(chip.findCircuitByOrigin(column, row)), g.in(to));
+      g.wire(g.out(partsOf(chip).design.findCircuitByOrigin(column, row)), g.in(to));
     }
   }
   for (int v : {vIndex(0, 2), vIndex(0, 3), vIndex(5, 3)}) {
-    for (int h = 0; h < 10 && chip.wires().size() < 40; ++h) {
+    for (int h = 0; h < 10 && partsOf(chip).design.wires().size() < 40; ++h) {
       const DevicePoint j = g.J(h, v);
       g.wire(j, j);
     }
   }
   chip.cancelMode();
-  return chip.circuits().size() == 19 && chip.wires().size() == 40;
+  return partsOf(chip).design.circuits().size() == 19 && partsOf(chip).design.wires().size() == 40;
 }
 
 void WireModeMove(benchmark::State& state) {
   ChipBench bench;
   if (!buildDesign(bench)) state.SkipWithError("the design did not build");
   ChipGestures g(bench);
-  timeWireModeMoves(state, g, g.out(bench.chip().findCircuitByOrigin(3, 2)));
+  timeWireModeMoves(state, g, g.out(bench.parts().design.findCircuitByOrigin(3, 2)));
 }
 BENCHMARK(WireModeMove);
 
@@ -80,7 +81,7 @@ void WriteDesign(benchmark::State& state) {
   if (!buildDesign(bench)) state.SkipWithError("the design did not build");
   for (auto _ : state) {
     std::string text;
-    bench.chip().writeCircuitFile(text);
+    bench.parts().files.writeCircuitFile(text);
     benchmark::DoNotOptimize(text);
   }
 }
@@ -91,7 +92,7 @@ void ReadDesign(benchmark::State& state) {
   {
     ChipBench bench;
     if (!buildDesign(bench)) state.SkipWithError("the design did not build");
-    bench.chip().writeCircuitFile(text);
+    bench.parts().files.writeCircuitFile(text);
   }
   timeDesignReads(state, text, [] { return std::make_unique<ChipBench>(); });
 }

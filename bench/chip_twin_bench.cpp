@@ -17,6 +17,7 @@
 #include "offscreenBenchmarkMain.h"
 #include "platform/lineReader.h"
 #include "platform/paths.h"
+#include "quor/chip/ConfigOutput.h"
 #include "quor/chip/QXCA459.h"
 #include "quor/chip/testing/ChipGestures.h"
 
@@ -27,35 +28,34 @@ using quor::testing::ChipBench;
 using quor::testing::ChipGestures;
 
 std::unique_ptr<ChipBench> newBench() {
-  return std::make_unique<ChipBench>(quor::testing::ChipBenchOptions{}, [](quor::ChipUi& ui) {
-    return std::make_unique<quor::QXCA459>(ui);
-  });
+  return std::make_unique<ChipBench>(quor::testing::ChipBenchOptions{},
+                                     [](quor::ChipUi& ui) { return quor::newQXCA459(ui); });
 }
 
 // Builds the design; false when it did not come out at 20 modules and 20 wires.
 bool buildDesign(ChipBench& bench) {
   ChipGestures g(bench);
-  quor::QXCA217& chip = bench.chip();
+  quor::ChipModel& chip = bench.chip();
   for (int row = 1; row <= 4; ++row) {
     for (int column = 1; column <= 5; ++column) g.G(column, row);
   }
   for (int row = 1; row <= 4; ++row) {
     // The left I/O cell of row k is list entry 2(k - 1); pin 1 is its output.
-    g.wire(bench.ioPinPt(2 * (row - 1), 1), g.in(chip.findCircuitByOrigin(1, row)));
+    g.wire(bench.ioPinPt(2 * (row - 1), 1), g.in(partsOf(chip).design.findCircuitByOrigin(1, row)));
     for (int column = 1; column < 5; ++column) {
-      g.wire(g.out(chip.findCircuitByOrigin(column, row)),
-             g.in(chip.findCircuitByOrigin(column + 1, row)));
+      g.wire(g.out(partsOf(chip).design.findCircuitByOrigin(column, row)),
+             g.in(partsOf(chip).design.findCircuitByOrigin(column + 1, row)));
     }
   }
   chip.cancelMode();
-  return chip.circuits().size() == 20 && chip.wires().size() == 20;
+  return partsOf(chip).design.circuits().size() == 20 && partsOf(chip).design.wires().size() == 20;
 }
 
 void WireModeMove(benchmark::State& state) {
   auto bench = newBench();
   if (!buildDesign(*bench)) state.SkipWithError("the design did not build");
   ChipGestures g(*bench);
-  timeWireModeMoves(state, g, g.out(bench->chip().findCircuitByOrigin(3, 2)));
+  timeWireModeMoves(state, g, g.out(bench->parts().design.findCircuitByOrigin(3, 2)));
 }
 BENCHMARK(WireModeMove);
 
@@ -64,7 +64,7 @@ void ReadDesign(benchmark::State& state) {
   {
     auto bench = newBench();
     if (!buildDesign(*bench)) state.SkipWithError("the design did not build");
-    bench->chip().writeCircuitFile(text);
+    bench->parts().files.writeCircuitFile(text);
   }
   timeDesignReads(state, text, newBench);
 }
@@ -73,7 +73,7 @@ BENCHMARK(ReadDesign);
 void BuildImage(benchmark::State& state) {
   auto bench = newBench();
   if (!buildDesign(*bench)) state.SkipWithError("the design did not build");
-  for (auto _ : state) benchmark::DoNotOptimize(bench->chip().buildConfigImage());
+  for (auto _ : state) benchmark::DoNotOptimize(bench->parts().config.buildConfigImage());
 }
 BENCHMARK(BuildImage);
 

@@ -35,7 +35,7 @@ std::size_t readInto(quor::testing::HeadlessChip& headless, const std::string& p
   headless.chip->setPathName(path);
   platform::LineReader reader(path, 256);
   if (!reader.isOpen()) fuzz::fail("cannot open " + path);
-  headless.chip->readCircuitFile(reader);
+  headless.parts().files.readCircuitFile(reader);
   std::size_t size = 0;
   for (const std::string& text : headless.ui.loadErrorTexts()) size += text.size();
   return size;
@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     quor::testing::HeadlessChip headless(FUZZ_START_DIR, make);
     const std::size_t errors = readInto(headless, path);
     if (errors > MaxErrorText) fuzz::fail(std::to_string(errors) + " bytes of load errors");
-    headless.chip->writeCircuitFile(written);
+    headless.parts().files.writeCircuitFile(written);
   }
   if (boxes.count() > MaxBoxes) fuzz::fail(std::to_string(boxes.count()) + " boxes for one file");
   // What the model wrote reads back to the same design.
@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   quor::testing::HeadlessChip headless(FUZZ_START_DIR, make);
   readInto(headless, again);
   std::string rewritten;
-  headless.chip->writeCircuitFile(rewritten);
+  headless.parts().files.writeCircuitFile(rewritten);
   if (rewritten != written) fuzz::fail("a design written and read back differs");
   return 0;
 }

@@ -37,9 +37,9 @@ std::unique_ptr<ChipModel> makeChipModel(int chipType, ChipUi& ui) {
     case 0:
       return std::make_unique<QXCA217>(ui);
     case 1:
-      return std::make_unique<QXCA384>(ui);
+      return newQXCA384(ui);
     case 2:
-      return std::make_unique<QXCA459>(ui);
+      return newQXCA459(ui);
     default:
       return nullptr;
   }

@@ -12,6 +12,7 @@
 #include "quor/app/commandTable.h"
 #include "quor/app/shellRules.h"
 #include "quor/chip/QXCA217.h"
+#include "quor/chip/newChipModel.h"
 #include "quor/model/placed/IOCell.h"
 
 using platform::testing::pdfInfo;
@@ -176,7 +177,7 @@ class PrintTest : public QObject {
     const double perUnitY = paper * 0.95 * 0.65 * 0.01;
     const double toPage = 150.0 / resolution;
     int cells = 0;
-    for (const auto& io : chip->ioCells()) {
+    for (const auto& io : partsOf(*chip).layout.ioCells()) {
       const auto* cell = dynamic_cast<const quor::IOCell*>(io.get());
       QVERIFY(cell != nullptr);
       // The inner part of the body (13.5 x 4.5 units, aspect-corrected in x, turned on the sides).

@@ -18,6 +18,7 @@
 #include "platform/testing/recordingMessageSink.h"
 #include "quor/app/dialogs/smallDialogs.h"
 #include "quor/chip/QXCA217.h"
+#include "quor/chip/newChipModel.h"
 #include "quor/model/circuit/Circuit.h"
 #include "quor/model/placed/IOCell.h"
 #include "quor/sim/widgets/COscilloscopeDlg.h"
@@ -68,11 +69,11 @@ class SimEndToEndTest : public QObject {
     shell.settle();
     auto* chip = dynamic_cast<quor::QXCA217*>(shell.doc->getDevice());
     QVERIFY(chip);
-    QCOMPARE(chip->circuits().size(), std::size_t{1});
+    QCOMPARE(partsOf(*chip).design.circuits().size(), std::size_t{1});
 
     quor::DevicePoint lcPin;
     bool found = false;
-    for (const auto& base : chip->ioCells()) {
+    for (const auto& base : partsOf(*chip).layout.ioCells()) {
       const auto* cell = dynamic_cast<const quor::IOCell*>(base.get());
       if (cell && cell->getName() == "LC") {
         lcPin = cell->getPinPoint(1);
@@ -80,7 +81,7 @@ class SimEndToEndTest : public QObject {
       }
     }
     QVERIFY(found);
-    const quor::DevicePoint gainOutput = chip->circuits()[0]->getPortCentre(1);
+    const quor::DevicePoint gainOutput = partsOf(*chip).design.circuits()[0]->getPortCentre(1);
 
     // G, then a click on the pin: the generator's dialog, set to 1 kHz, and Done.
     ModalScript dialogs;
@@ -91,21 +92,21 @@ class SimEndToEndTest : public QObject {
     key(shell, Qt::Key_G);
     click(shell, lcPin);
     QCOMPARE(dialogs.pending(), std::size_t{0});
-    QCOMPARE(chip->generators().size(), std::size_t{1});
+    QCOMPARE(partsOf(*chip).simulation->generators().size(), std::size_t{1});
 
     key(shell, Qt::Key_P);
     click(shell, lcPin);
-    QVERIFY(chip->channelProbe(1));
+    QVERIFY(partsOf(*chip).simulation->channelProbe(1));
     key(shell, Qt::Key_P);
     click(shell, gainOutput);
-    QVERIFY(chip->channelProbe(2));
+    QVERIFY(partsOf(*chip).simulation->channelProbe(2));
 
     shell.frame->action(32836)->trigger();
     shell.settle();
-    QCOMPARE(chip->simStopTime, 0.002);
+    QCOMPARE(partsOf(*chip).simulation->runSettings().stopTime, 0.002);
     key(shell, Qt::Key_F5);
 
-    auto* scope = dynamic_cast<quor::COscilloscopeDlg*>(chip->scopeWindow());
+    auto* scope = dynamic_cast<quor::COscilloscopeDlg*>(partsOf(*chip).simulation->scopeWindow());
     QVERIFY(scope);
     QVERIFY(scope->isVisible());
     const auto& ch1 = scope->model().trace(1).samples;

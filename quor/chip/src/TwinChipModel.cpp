@@ -1,133 +1,108 @@
 #include "quor/chip/TwinChipModel.h"
 
+#include <vector>
+
+#include "quor/chip/modes/PlaceMode.h"
 #include "quor/chip/ports/ChipUi.h"
 #include "quor/model/canvas/CCanvas.h"
 #include "quor/model/circuit/Circuit.h"
-#include "quor/model/fabric/ZoneResourceManager.h"
-#include "quor/model/placed/ZoneMarker.h"
 
 namespace quor {
 
-TwinChipModel::TwinChipModel(ChipUi& ui, const ChipVariant& variant) : QXCA217(ui, variant) {}
+TwinChipModel::TwinChipModel(ChipUi& ui, const ChipVariant& variant)
+    : parts_{env_, layout_, design_, nets_, picking_, edits_, modes_, files_, config_},
+      env_(ui, variant),
+      layout_(parts_),
+      design_(parts_),
+      nets_(parts_),
+      picking_(parts_),
+      edits_(parts_),
+      modes_(parts_),
+      files_(parts_),
+      config_(parts_) {}
+
+TwinChipModel::~TwinChipModel() { env_.setCursor(CursorShape::Arrow); }
+
+void TwinChipModel::showCellUsage() {
+  std::vector<std::string> lines;
+  if (!layout_.reportCellUsage(lines)) {
+    env_.showError("Internal Error", "Zone Resource Manager not initialized.");
+    return;
+  }
+  env_.ui().runCellUsageDialog(lines);
+}
+
+// --- settings ---
+
+ChipSettingsRecord TwinChipModel::loadSettings(const std::string& iniPath) {
+  return env_.loadSettings(iniPath);
+}
+void TwinChipModel::setSettings(ChipSettingsRecord record, const std::string& iniPath) {
+  env_.setSettings(std::move(record), iniPath);
+}
+void TwinChipModel::setPathName(const std::string& path) { env_.setPathName(path); }
+ChipSettingsRecord TwinChipModel::copyChipState(int which) { return env_.copyChipState(which); }
+std::string TwinChipModel::getPathName() { return env_.settings().pathName; }
+std::string TwinChipModel::getStartDirectory() { return env_.settings().startDirectory; }
+void TwinChipModel::chipSettingsDialog() { edits_.chipSettingsDialog(); }
+void TwinChipModel::serialPortDialog() { env_.serialPortDialog(); }
+void TwinChipModel::preferencesDialog() { env_.preferencesDialog(); }
+
+// --- files and output ---
+
+int TwinChipModel::writeCircuitFile(std::string& out) { return files_.writeCircuitFile(out); }
+int TwinChipModel::readCircuitFile(platform::LineReader& in) { return files_.readCircuitFile(in); }
+void TwinChipModel::writeConfigFile(int code) { config_.writeConfigFile(code); }
+void TwinChipModel::downloadConfig(int target) { config_.downloadConfig(target); }
+std::string TwinChipModel::getCellInfoText(int n) { return design_.getCellInfoText(n); }
+
+// --- drawing ---
+
+void TwinChipModel::setCanvas(CCanvas* canvas) { env_.setCanvas(canvas); }
 
 void TwinChipModel::drawChip() {
-  if (canvas_ == nullptr) return;
-  beginPaint();
+  if (env_.canvas() == nullptr) return;
+  edits_.paint();
   // The paint starts from a cleared image: the held outline is drawn once, not erased first.
-  drawPlacedObjects();
-  if (temporary_ != nullptr) {
-    layoutAndDrawCircuit(*temporary_, 0);
-    temporary_->setFlagB();
+  if (Circuit* held = design_.temporaryCircuit()) {
+    design_.layoutAndDrawCircuit(*held, 0);
+    held->setFlagB();
   }
+}
+
+void TwinChipModel::drawChipOutline() { layout_.drawChipOutline(); }
+
+// --- editing ---
+
+void TwinChipModel::onLButtonDown(int, int x, int y) { modes_.press(false, x, y); }
+void TwinChipModel::onLButtonUp(int, int x, int y) { modes_.release(x, y); }
+void TwinChipModel::onMouseMove(int, int x, int y) { modes_.move(x, y); }
+
+void TwinChipModel::onRButtonDown(int, int x, int y) {
+  modes_.setButtonDown(false);
+  if (modes_.isPlacing() || modes_.isMoving() || env_.canvas() == nullptr) return;
+  edits_.setCircuitParametersAt(x, y);
+}
+
+void TwinChipModel::cancelMode() { modes_.cancel(); }
+void TwinChipModel::enterDeleteMode() { modes_.enterDeleteMode(); }
+void TwinChipModel::enterBufferSwitchMode() { modes_.enterBufferSwitchMode(); }
+void TwinChipModel::enterWireMode() { modes_.enterWireMode(); }
+void TwinChipModel::resetPrompt() { modes_.resetPrompt(); }
+
+void TwinChipModel::onScroll() {
+  modes_.scroll();
+  if (modes_.isWiring()) modes_.resetPrompt();
 }
 
 std::string TwinChipModel::beginPlaceIPmodule(const std::string& libraryName,
-                                              const std::string& libraryEntry, const std::string&) {
-  return QXCA217::beginPlaceIPmodule(libraryName, libraryEntry, "1");
+                                              const std::string& libraryEntry,
+                                              const std::string& version) {
+  return modes_.place().beginPlaceIPmodule(libraryName, libraryEntry, version);
 }
 
-void TwinChipModel::onLButtonDown(int, int x, int y) {
-  // No Ctrl copy on these models.
-  QXCA217::onLButtonDown(0, x, y);
-}
-
-void TwinChipModel::onLButtonUp(int, int x, int y) {
-  if (canvas_ != nullptr) canvas_->releaseMouse();
-  if ((placeMode_ != 0 || moveMode_ != 0) && deleteMode_ == 0) dropHeldCircuit(x, y);
-  if (deleteMode_ != 0) deleteAtPoint(x, y);
-  if (wireMode_ != 0 && wireClick_ == 0) LBUWireMode(x, y);
-  if (canvas_ != nullptr) redrawWires();
-  showModePrompt();
-  buttonDown_ = 0;
-}
-
-void TwinChipModel::onRButtonDown(int, int x, int y) {
-  buttonDown_ = 0;
-  if (placeMode_ != 0 || moveMode_ != 0 || canvas_ == nullptr) return;
-  setCircuitParametersAt(x, y);
-}
-
-void TwinChipModel::onScroll() {
-  QXCA217::onScroll();
-  if (wireMode_ != 0) resetPrompt();
-}
-
-Circuit* TwinChipModel::dropHeldCircuit(int x, int y) {
-  if (buttonDown_ == 0 || temporary_ == nullptr || canvas_ == nullptr) return nullptr;
-  Circuit& c = *temporary_;
-  const int oldColumn = c.getOriginX();
-  const int oldRow = c.getOriginY();
-  const int px = x + grabOffset_.x;
-  const int py = y + grabOffset_.y;
-  const ZoneMarker* marker = nearestZoneMarker(px, py);
-  if (marker == nullptr || !placementAllowed(px, py, c)) {
-    playSound("quordata/Error.wav");
-    return nullptr;
-  }
-  const bool moving = moveMode_ != 0;
-  if (placeMode_ != 0) circuits_.push_back(&c);
-  snapToMarker(c, *marker, px, py);
-  c.clearFlagB();
-  playSound("quordata/Place.wav");
-  if (moving && (c.getOriginX() != oldColumn || c.getOriginY() != oldRow)) {
-    deleteCircuitWires(c);
-    eraseAtMoveStart(c);
-  }
-  c.clearFlagA();
-  if (placeMode_ != 0) {
-    // Continued placement: the next one of the same kind follows the pointer.
-    holdCopyOf(c);
-  }
-  if (moving) {
-    placeMode_ = 0;
-    moveMode_ = 0;
-    buttonDown_ = 0;
-    temporary_ = nullptr;
-    // The offset was the moved module's; nothing is held any more.
-    grabOffset_ = {};
-  }
-  return &c;
-}
-
-void TwinChipModel::eraseAtMoveStart(Circuit& c) {
-  // The pick-up drew the module at the cell it left: it is erased there and its markers drawn
-  // free; then its markers where it landed (some may be the same cells) and the module itself are
-  // drawn again.
-  const WorldPoint landed{c.getX(), c.getY()};
-  c.setPosition(moveStartPosition_.x, moveStartPosition_.y, 0.0f);
-  layoutAndDrawCircuit(c, 1);
-  const DevicePoint old = canvas_->worldToDevice(moveStartPosition_.x, moveStartPosition_.y);
-  markZones(old.x, old.y, c, false);
-  c.setPosition(landed.x, landed.y, 0.0f);
-  const DevicePoint now = canvas_->worldToDevice(landed.x, landed.y);
-  markZones(now.x, now.y, c, true);
-  layoutAndDrawCircuit(c, 3);
-}
-
-void TwinChipModel::deleteAtPoint(int x, int y) {
-  if (canvas_ == nullptr) return;
-  if (deleteWireAt(x, y) != 0) drawGlobalWires();
-  if (toggleIOCellElement(x, y, 1, 1) != nullptr) {
-    ui_->setModified(true);
-    playSound("quordata/Place.wav");
-  }
-  if (pickObjectAt(x, y) != 2 || temporary_ == nullptr) return;
-  Circuit* circuit = temporary_;
-  const std::size_t before = circuits_.size();
-  deleteCircuit(*circuit);
-  temporary_ = nullptr;
-  if (circuits_.size() != before) playSound("quordata/Delete.wav");
-  deleteCircuitIfUnreferenced(circuit);
-}
-
-void TwinChipModel::showCellUsage() {
-  if (zoneManager_ == nullptr) {
-    showError("Internal Error", "Zone Resource Manager not initialized.");
-    return;
-  }
-  std::vector<std::string> lines;
-  zoneManager_->reportUsage(lines);
-  ui_->runCellUsageDialog(lines);
+void TwinChipModel::onChar(int character, int, int) {
+  if (character == 27) modes_.cancel();
 }
 
 }  // namespace quor

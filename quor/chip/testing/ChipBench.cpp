@@ -5,6 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "quor/chip/ChipDesign.h"
+#include "quor/chip/ChipHistory.h"
+#include "quor/chip/ChipLayout.h"
+#include "quor/chip/EditDispatcher.h"
 #include "quor/chip/newChipModel.h"
 #include "quor/model/circuit/Circuit.h"
 #include "quor/model/placed/GWire.h"
@@ -29,7 +33,7 @@ DevicePoint rectCentre(const DeviceRect& r) {
 }  // namespace
 
 ChipBench::ChipBench(ChipBenchOptions options,
-                     const std::function<std::unique_ptr<QXCA217>(ChipUi&)>& make)
+                     const std::function<std::unique_ptr<ChipModel>(ChipUi&)>& make)
     : root_(makeTempRoot()),
       startDir_(root_ + "/Quor"),
       host(options.width, options.height, FakeCanvasHost::DcKind::Image) {
@@ -56,6 +60,7 @@ ChipBench::ChipBench(ChipBenchOptions options,
   canvas.updateExtents();
 
   model = newChipModel(ui, startDir_, make);
+  parts_ = &partsOf(*model);
   model->setCanvas(&canvas);
   model->drawChip();
 }
@@ -72,7 +77,7 @@ void ChipBench::paint() {
 }
 
 DevicePoint ChipBench::cellPt(int column, int row) const {
-  const ZoneMarker* marker = model->zoneMarkerAt(column, row);
+  const ZoneMarker* marker = partsOf(*model).layout.zoneMarkerAt(column, row);
   if (marker == nullptr) return {};
   return canvas.worldToDevice(marker->getX(), marker->getY());
 }
@@ -82,7 +87,7 @@ DevicePoint ChipBench::portPt(const Circuit& circuit, int port) const {
 }
 
 IOCell* ChipBench::ioCell(const std::string& name) const {
-  for (const auto& io : model->ioCells()) {
+  for (const auto& io : parts_->layout.ioCells()) {
     auto* first = dynamic_cast<IOCell*>(io.get());
     if (first != nullptr && first->getName() == name) return first;
   }
@@ -95,21 +100,22 @@ DevicePoint ChipBench::pinPt(const std::string& name, int pin) const {
 }
 
 DevicePoint ChipBench::ioPinPt(int index, int pin) const {
-  return model->ioCells().at(index)->getPinPoint(pin);
+  return parts_->layout.ioCells().at(index)->getPinPoint(pin);
 }
 
 DevicePoint ChipBench::ioRectAPt(int index) const {
-  return rectCentre(model->ioCells().at(index)->getRectA());
+  return rectCentre(parts_->layout.ioCells().at(index)->getRectA());
 }
 
 DevicePoint ChipBench::gwPt(int g) const {
-  const GWire& w = *model->globalWires().at(g);
+  const GWire& w = *parts_->layout.globalWires().at(g);
   return canvas.worldToDevice((w.getValue1() + w.getValue3()) / 2.0f,
                               (w.getValue2() + w.getValue4()) / 2.0f);
 }
 
 DevicePoint ChipBench::junctionPt(int a, int b) const {
-  const WorldPoint p = model->globalWires().at(a)->crossingPoint(*model->globalWires().at(b));
+  const WorldPoint p =
+      parts_->layout.globalWires().at(a)->crossingPoint(*parts_->layout.globalWires().at(b));
   return canvas.worldToDevice(p.x, p.y);
 }
 
@@ -125,31 +131,28 @@ DevicePoint ChipBench::toggleBPt(const std::string& name) const {
 
 Circuit* ChipBench::placeAt(const std::string& library, const std::string& entry, int column,
                             int row) {
-  QXCA217& m = *model;
-  if (!m.beginPlaceIPmodule(library, entry, "").empty()) return nullptr;
-  Circuit* circuit = m.temporary_;
-  const ZoneMarker* marker = m.zoneMarkerAt(column, row);
+  ChipParts& p = parts();
+  if (!model->beginPlaceIPmodule(library, entry, "").empty()) return nullptr;
+  Circuit* circuit = p.design.temporaryCircuit();
+  const ZoneMarker* marker = p.layout.zoneMarkerAt(column, row);
   if (circuit == nullptr || marker == nullptr) return nullptr;
   // Off the pointer: its drag image goes, and it becomes a placed module.
-  m.layoutAndDrawCircuit(*circuit, 0);
+  p.design.layoutAndDrawCircuit(*circuit, 0);
   circuit->clearFlagB();
-  m.temporary_ = nullptr;
-  m.placeMode_ = 0;
+  p.design.setTemporaryCircuit(nullptr);
+  p.modes.leave();
   circuit->setPosition(marker->getX(), marker->getY(), 0.0f);
   circuit->setOrigin(column, row);
   circuit->deselect();
-  m.circuits_.push_back(circuit);
-  const DevicePoint p = canvas.worldToDevice(marker->getX(), marker->getY());
-  m.highlightZones(p.x, p.y, *circuit);
-  m.layoutAndDrawCircuit(*circuit, 3);
+  p.design.circuits().push_back(circuit);
+  const DevicePoint pt = canvas.worldToDevice(marker->getX(), marker->getY());
+  p.layout.highlightZones(pt.x, pt.y, *circuit);
+  p.design.layoutAndDrawCircuit(*circuit, 3);
   return circuit;
 }
 
 void ChipBench::moveNewestToRedo() {
-  QXCA217& m = *model;
-  if (m.history_.empty()) return;
-  m.redo_.push_back(m.history_.back());
-  m.history_.pop_back();
+  if (parts().history != nullptr) parts().history->moveNewestToRedo();
 }
 
 }  // namespace quor::testing

@@ -34,9 +34,9 @@ const char* const EmptyDesign =
 // The demo design, made by gestures: G01, G06 and RAW01, a port-to-port wire, a wire from a left
 // pin, a junction wire, two switched elements and settings of its own.
 void buildDemo(ChipBench& bench) {
-  QXCA217& chip = bench.chip();
+  ChipModel& chip = bench.chip();
   Editor e(bench);
-  ChipSettingsRecord settings = chip.settings();
+  ChipSettingsRecord settings = partsOf(chip).env.settings();
   settings.bias = 5;
   settings.outclk = 1;
   settings.dividers = {2, 4, 8, 16};
@@ -58,7 +58,7 @@ void buildDemo(ChipBench& bench) {
   e.click(bench.toggleBPt("LB"));
   e.click(bench.toggleAPt("D3"));
   chip.cancelMode();
-  ASSERT_EQ(chip.wires().size(), 3u);
+  ASSERT_EQ(partsOf(chip).design.wires().size(), 3u);
 }
 
 class ChipCkt : public ChipTest {};
@@ -135,16 +135,16 @@ TEST(ChipCktRead, TheDemoRoundTripsWhateverTheViewAndLocale) {
     readDesign(bench, v.path);
     EXPECT_TRUE(bench.ui.loadErrorTexts().empty());
     EXPECT_FALSE(bench.ui.modified());
-    EXPECT_EQ(bench.chip().circuits().size(), 3u);
-    EXPECT_EQ(bench.chip().wires().size(), 3u);
+    EXPECT_EQ(bench.parts().design.circuits().size(), 3u);
+    EXPECT_EQ(bench.parts().design.wires().size(), 3u);
     EXPECT_EQ(writeDesign(bench.chip()), demo);
     std::setlocale(LC_NUMERIC, "C");
 
     // The loaded design is the floor of the history.
-    const std::size_t entries = bench.chip().history().size();
+    const std::size_t entries = bench.parts().history->history().size();
     bench.chip().undo();
-    EXPECT_EQ(bench.chip().history().size(), entries);
-    EXPECT_EQ(bench.chip().circuits().size(), 3u);
+    EXPECT_EQ(bench.parts().history->history().size(), entries);
+    EXPECT_EQ(bench.parts().design.circuits().size(), 3u);
   }
 }
 
@@ -157,7 +157,7 @@ TEST(ChipCktRead, AnObsoleteFileIsRefusedAndANewDesignRequested) {
   EXPECT_EQ(bench.ui.loadErrorTexts()[0],
             "'" + path + "'\r\nis obsolete and cannot be loaded.\r\n");
   EXPECT_EQ(bench.ui.newDocumentRequests(), 1);
-  EXPECT_TRUE(bench.chip().circuits().empty());
+  EXPECT_TRUE(bench.parts().design.circuits().empty());
   // The request comes after the load has ended.
   EXPECT_EQ(bench.ui.calls().back(), "requestNewDocument");
 }
@@ -166,14 +166,14 @@ TEST(ChipCktRead, MacroBlocksLoadLikeIPmoduleBlocks) {
   ChipBench bench;
   readDesign(bench, fixture("macro-blocks.ckt"));
   EXPECT_TRUE(bench.ui.loadErrorTexts().empty());
-  ASSERT_EQ(bench.chip().circuits().size(), 2u);
-  const Circuit* g01 = bench.chip().circuits()[0];
+  ASSERT_EQ(bench.parts().design.circuits().size(), 2u);
+  const Circuit* g01 = bench.parts().design.circuits()[0];
   EXPECT_EQ(g01->getOriginX(), 1);
   EXPECT_EQ(g01->getParamValue(0), "2.5");
   // "1.5 kHz" reads as 1.5; the clocks after it keep their values.
   EXPECT_EQ(g01->getClockFrequency(0), 1.5f);
   EXPECT_EQ(g01->getClockFrequency(1), 500.0f);
-  EXPECT_EQ(bench.chip().circuits()[1]->getLibraryEntry(), RAW01);
+  EXPECT_EQ(bench.parts().design.circuits()[1]->getLibraryEntry(), RAW01);
 }
 
 TEST(ChipCktRead, AMissingLibraryLosesItsModuleAndItsWire) {
@@ -189,8 +189,8 @@ TEST(ChipCktRead, AMissingLibraryLosesItsModuleAndItsWire) {
   ASSERT_GT(text.size(), notLoaded.size() + wires.size());
   EXPECT_TRUE(text.ends_with(notLoaded + wires)) << text;
   EXPECT_EQ(bench.ui.newDocumentRequests(), 0);
-  EXPECT_EQ(bench.chip().circuits().size(), 1u);
-  EXPECT_TRUE(bench.chip().wires().empty());
+  EXPECT_EQ(bench.parts().design.circuits().size(), 1u);
+  EXPECT_TRUE(bench.parts().design.wires().empty());
 }
 
 TEST(ChipCktRead, WithoutAVersionLineErrorsEndInANewDesign) {
@@ -201,7 +201,7 @@ TEST(ChipCktRead, WithoutAVersionLineErrorsEndInANewDesign) {
   EXPECT_EQ(bench.ui.loadErrorTexts().size(), 1u);
   EXPECT_EQ(bench.ui.newDocumentRequests(), 1);
   // The model that asked is still whole until the program replaces it.
-  EXPECT_EQ(bench.chip().circuits().size(), 1u);
+  EXPECT_EQ(bench.parts().design.circuits().size(), 1u);
   bench.paint();
 }
 
@@ -235,7 +235,7 @@ TEST(ChipCktRead, LibraryAndFileNamesArePlainNames) {
     std::filesystem::copy_file(b.startDirectory() + "/../libraries/Corvane A/G01.amm",
                                outside + "/G01.amm");
     readDesign(b, path);
-    EXPECT_TRUE(b.chip().circuits().empty());
+    EXPECT_TRUE(b.parts().design.circuits().empty());
     ASSERT_EQ(b.ui.loadErrorTexts().size(), 1u);
     EXPECT_EQ(b.ui.loadErrorTexts()[0], c.message + "     " + c.library + "'s '" + c.entry +
                                             "' IPmodule was not loaded\r\n\r\n");
@@ -246,25 +246,25 @@ TEST(ChipCktRead, AShortRecordIsNotPlacedAndTheNextOneIs) {
   ChipBench bench;
   bench.ui.expectLoadErrors();
   readDesign(bench, fixture("short-record.ckt"));
-  ASSERT_EQ(bench.chip().circuits().size(), 1u);
-  EXPECT_EQ(bench.chip().circuits()[0]->getLibraryEntry(), RAW01);
-  EXPECT_EQ(bench.chip().circuits()[0]->getParamValue(0), "11");
+  ASSERT_EQ(bench.parts().design.circuits().size(), 1u);
+  EXPECT_EQ(bench.parts().design.circuits()[0]->getLibraryEntry(), RAW01);
+  EXPECT_EQ(bench.parts().design.circuits()[0]->getParamValue(0), "11");
   ASSERT_EQ(bench.ui.loadErrorTexts().size(), 1u);
   EXPECT_EQ(bench.ui.loadErrorTexts()[0],
             "     Corvane A's '(G01) Inverting Gain' IPmodule was not loaded\r\n\r\n");
-  EXPECT_EQ(bench.chip().store().liveCircuits(), 1);
+  EXPECT_EQ(bench.parts().design.store().liveCircuits(), 1);
 }
 
 TEST(ChipCktRead, ShortSectionsChangeOnlyWhatTheyHold) {
   ChipBench bench;
   readDesign(bench, fixture("short-sections.ckt"));
   EXPECT_TRUE(bench.ui.loadErrorTexts().empty());
-  const auto& cells = bench.chip().ioCells();
+  const auto& cells = bench.parts().layout.ioCells();
   for (std::size_t i = 0; i < cells.size(); ++i) {
     EXPECT_EQ(cells[i]->isStateAOn(), i < 3 ? 1 : 0) << i;
     EXPECT_EQ(cells[i]->isStateBOn(), i < 3 ? 1 : 0) << i;
   }
-  const ChipSettingsRecord& s = bench.chip().settings();
+  const ChipSettingsRecord& s = bench.parts().env.settings();
   EXPECT_EQ(s.bias, 7);
   EXPECT_EQ(s.outclk, 2);
   EXPECT_EQ(s.dividers, (std::array<std::int32_t, 4>{3, 5, 7, 8}));
@@ -293,9 +293,9 @@ TEST(ChipCktRead, ReadsAreCheckedFieldByField) {
             notLoaded + notLoaded + "\r\n1 wires could not be attached and were DELETED\r\n");
   // "VERSION:" without a number is version 0: no new design.
   EXPECT_EQ(bench.ui.newDocumentRequests(), 0);
-  EXPECT_EQ(bench.chip().circuits().size(), 1u);
-  EXPECT_EQ(bench.chip().store().liveCircuits(), 1);
-  const ChipSettingsRecord& s = bench.chip().settings();
+  EXPECT_EQ(bench.parts().design.circuits().size(), 1u);
+  EXPECT_EQ(bench.parts().design.store().liveCircuits(), 1);
+  const ChipSettingsRecord& s = bench.parts().env.settings();
   EXPECT_EQ(s.referenceCode, 163);
   EXPECT_EQ(s.vrefEnable, 0);
   EXPECT_EQ(s.vmrEnable, 1);
@@ -312,8 +312,8 @@ TEST(ChipCktRead, AMissingModuleVersionStopsTheRead) {
   ASSERT_EQ(bench.sink.shown().size(), 1u);
   EXPECT_EQ(bench.sink.shown()[0].caption, "ERROR");
   EXPECT_EQ(bench.sink.shown()[0].text, "IPmodule version number missing from .ckt file.");
-  EXPECT_TRUE(bench.chip().circuits().empty());
-  EXPECT_EQ(bench.chip().ioCells()[0]->isStateAOn(), 0);
+  EXPECT_TRUE(bench.parts().design.circuits().empty());
+  EXPECT_EQ(bench.parts().layout.ioCells()[0]->isStateAOn(), 0);
 }
 
 TEST(ChipCktRead, OverlongLinesAreSkippedWithANote) {
@@ -325,7 +325,7 @@ TEST(ChipCktRead, OverlongLinesAreSkippedWithANote) {
   readDesign(bench, path);
   ASSERT_EQ(bench.ui.loadErrorTexts().size(), 1u);
   EXPECT_EQ(bench.ui.loadErrorTexts()[0], "Line 3 is too long and was skipped.\r\n");
-  EXPECT_EQ(bench.chip().ioCells()[0]->isStateAOn(), 1);
+  EXPECT_EQ(bench.parts().layout.ioCells()[0]->isStateAOn(), 1);
   EXPECT_EQ(bench.ui.newDocumentRequests(), 0);
 }
 
@@ -376,7 +376,7 @@ TEST(ChipCktRead, TheLoadErrorsTextAndTheFileAreBounded) {
       "'" + path +
           "'\r\nis larger than any design (more than 1048576 bytes) and cannot be loaded.\r\n");
   EXPECT_EQ(bench.ui.newDocumentRequests(), 1);
-  EXPECT_EQ(bench.chip().ioCells()[1]->isStateBOn(), 0);
+  EXPECT_EQ(bench.parts().layout.ioCells()[1]->isStateBOn(), 0);
 }
 
 // A module asks its question for each record that names it: a file that names it without end
@@ -397,7 +397,7 @@ TEST(ChipCktRead, AReadShowsAFullChipsWorthOfBoxesAtMost) {
   ASSERT_EQ(bench.sink.shown().size(), 32u);
   EXPECT_EQ(bench.sink.shown()[31].caption, "Version mismatch");
   // The first answer Yes placed the module; the others met it in their cell.
-  EXPECT_EQ(bench.chip().circuits().size(), 1u);
+  EXPECT_EQ(bench.parts().design.circuits().size(), 1u);
   ASSERT_EQ(bench.ui.loadErrorTexts().size(), 1u);
   EXPECT_TRUE(bench.ui.loadErrorTexts()[0].ends_with(
       "was not loaded\r\n\r\n\u2026and 7 more lines like it\r\n"))
@@ -442,7 +442,7 @@ TEST(ChipCktRead, ARefusedWireCostsTheSameHoweverManyWiresCameBefore) {
     RecordingDC dc;
     bench.canvas.setDC(dc);
     readDesign(bench, path);
-    EXPECT_EQ(bench.chip().wires().size(), good);
+    EXPECT_EQ(bench.parts().design.wires().size(), good);
     return dc.calls().size();
   };
   const auto refusedCost = [&](std::size_t good) { return drawing(good, 10) - drawing(good, 0); };

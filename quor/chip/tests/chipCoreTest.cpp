@@ -18,9 +18,9 @@ class ChipCore : public ChipTest {};
 
 TEST_F(ChipCore, ToggleShowCapValuesChecksTheMenuItem) {
   chip().toggleShowCapValues();
-  EXPECT_EQ(chip().showCapValues(), 1);
+  EXPECT_EQ(parts().env.showCapValues(), 1);
   chip().toggleShowCapValues();
-  EXPECT_EQ(chip().showCapValues(), 0);
+  EXPECT_EQ(parts().env.showCapValues(), 0);
   EXPECT_EQ(bench.ui.calls(),
             (std::vector<std::string>{"setMenuCheck(32848,1)", "setMenuCheck(32848,0)"}));
 }
@@ -39,8 +39,8 @@ TEST_F(ChipCore, DeletingThroughTheInterfaceFreesEverything) {
   ASSERT_NE(bench.placeAt("Corvane A", "(G01) Inverting Gain", 2, 2), nullptr);
   ASSERT_EQ(chip().beginPlaceIPmodule("Corvane A", "(F07) BandStop LoQ", ""), "");
   const RecordingScope::Log scopeLog = newLog();
-  chip().setScopeWindow(std::make_unique<RecordingScope>(scopeLog));
-  chip().attachChannelProbe(std::make_unique<oProbe>(bench.canvas, 3));
+  parts().simulation->setScopeWindow(std::make_unique<RecordingScope>(scopeLog));
+  parts().simulation->attachChannelProbe(std::make_unique<oProbe>(bench.canvas, 3));
   bench.host.clearCalls();
   std::unique_ptr<ChipModel> model(bench.model.release());
   model.reset();
@@ -50,34 +50,34 @@ TEST_F(ChipCore, DeletingThroughTheInterfaceFreesEverything) {
 
 TEST_F(ChipCore, ReleaseChannelProbeByKind) {
   const RecordingScope::Log scopeLog = newLog();
-  chip().setScopeWindow(std::make_unique<RecordingScope>(scopeLog));
-  chip().attachChannelProbe(std::make_unique<oProbe>(bench.canvas, 2));
-  ASSERT_EQ(chip().probes().size(), 1u);
+  parts().simulation->setScopeWindow(std::make_unique<RecordingScope>(scopeLog));
+  parts().simulation->attachChannelProbe(std::make_unique<oProbe>(bench.canvas, 2));
+  ASSERT_EQ(parts().simulation->probes().size(), 1u);
 
   oProbe other(bench.canvas, 5);
-  chip().releaseChannelProbe(other);
+  parts().simulation->releaseChannelProbe(other);
   EXPECT_TRUE(scopeLog->empty());
-  EXPECT_NE(chip().channelProbe(2), nullptr);
+  EXPECT_NE(parts().simulation->channelProbe(2), nullptr);
 
   oProbe sameChannel(bench.canvas, 2);
-  chip().releaseChannelProbe(sameChannel);
+  parts().simulation->releaseChannelProbe(sameChannel);
   EXPECT_EQ(*scopeLog, std::vector<std::string>{"disable 2"});
-  EXPECT_EQ(chip().channelProbe(2), nullptr);
-  EXPECT_TRUE(chip().probes().empty());
+  EXPECT_EQ(parts().simulation->channelProbe(2), nullptr);
+  EXPECT_TRUE(parts().simulation->probes().empty());
 }
 
 TEST_F(ChipCore, PlaySoundOnlyWithSoundOn) {
-  chip().playSound("quordata/bell.wav");
-  chip().playSoundAndWait("quordata/bell.wav");
+  parts().env.playSound("quordata/bell.wav");
+  parts().env.playSoundAndWait("quordata/bell.wav");
   EXPECT_TRUE(bench.sound.calls().empty());
 
   ChipSettingsRecord record = chip().copyChipState(0);
   record.sound = 1;
   chip().setSettings(record, bench.iniPath());
-  chip().playSound("quordata/bell.wav");
-  chip().playSoundAndWait("quordata/error.wav");
+  parts().env.playSound("quordata/bell.wav");
+  parts().env.playSoundAndWait("quordata/error.wav");
   bench.sound.setPlayResult(false);
-  chip().playSound("quordata/bell.wav");
+  parts().env.playSound("quordata/bell.wav");
   using Call = platform::RecordingSoundPlayer::Call;
   const std::string bell = bench.startDirectory() + "/quordata/bell.wav";
   EXPECT_EQ(bench.sound.calls(),
@@ -92,30 +92,30 @@ TEST_F(ChipCore, RemoveCircuitTakesItsProbesAndRecordsTheRemoval) {
   Circuit* g01 = bench.placeAt("Corvane A", "(G01) Inverting Gain", 2, 2);
   ASSERT_NE(g01, nullptr);
   const RecordingScope::Log scopeLog = newLog();
-  chip().setScopeWindow(std::make_unique<RecordingScope>(scopeLog));
+  parts().simulation->setScopeWindow(std::make_unique<RecordingScope>(scopeLog));
   auto reading = std::make_unique<oProbe>(bench.canvas, 1);
   PickedNode port;
   port.result = 1;
   port.kind = NodePort;
   port.circuit = g01;
   reading->setContact(port);
-  chip().attachChannelProbe(std::move(reading));
-  chip().attachChannelProbe(std::make_unique<oProbe>(bench.canvas, 4));
+  parts().simulation->attachChannelProbe(std::move(reading));
+  parts().simulation->attachChannelProbe(std::make_unique<oProbe>(bench.canvas, 4));
 
-  EXPECT_EQ(chip().removeCircuit(*g01), 1);
-  EXPECT_TRUE(chip().circuits().empty());
+  EXPECT_EQ(parts().edits.removeCircuit(*g01), 1);
+  EXPECT_TRUE(parts().design.circuits().empty());
   EXPECT_EQ(*scopeLog, std::vector<std::string>{"disable 1"});
-  EXPECT_EQ(chip().probes().size(), 1u);
-  ASSERT_EQ(chip().history().size(), 1u);
+  EXPECT_EQ(parts().simulation->probes().size(), 1u);
+  ASSERT_EQ(parts().history->history().size(), 1u);
   HistoryEntry expected;
   expected.kind = HistoryEntry::IPmodule;
   expected.circuit = g01;
   expected.removed = 1;
-  EXPECT_EQ(chip().history()[0], expected);
+  EXPECT_EQ(parts().history->history()[0], expected);
   // The entry keeps it alive; nothing else may free it.
-  chip().deleteCircuitIfUnreferenced(g01);
-  EXPECT_EQ(chip().store().liveCircuits(), 1);
-  EXPECT_EQ(chip().removeCircuit(*g01), 0);
+  parts().design.deleteCircuitIfUnreferenced(g01);
+  EXPECT_EQ(parts().design.store().liveCircuits(), 1);
+  EXPECT_EQ(parts().edits.removeCircuit(*g01), 0);
 }
 
 TEST_F(ChipCore, ANewEditFreesWhatOnlyRedoNamed) {
@@ -126,34 +126,34 @@ TEST_F(ChipCore, ANewEditFreesWhatOnlyRedoNamed) {
   // An entry in redo for a module that is in the design leaves it alone.
   HistoryEntry entry;
   entry.circuit = placed;
-  chip().recordHistory(entry);
-  ASSERT_EQ(chip().removeCircuit(*removed), 1);
+  parts().history->recordHistory(entry);
+  ASSERT_EQ(parts().edits.removeCircuit(*removed), 1);
   bench.moveNewestToRedo();
   bench.moveNewestToRedo();
-  ASSERT_EQ(chip().redoList().size(), 2u);
-  EXPECT_EQ(chip().store().liveCircuits(), 2);
+  ASSERT_EQ(parts().history->redoList().size(), 2u);
+  EXPECT_EQ(parts().design.store().liveCircuits(), 2);
 
   chip().enterBufferSwitchMode();
   const DevicePoint a = bench.toggleAPt("RA");
-  chip().toggleIOCellElement(a.x, a.y, 1, 1);
-  EXPECT_TRUE(chip().redoList().empty());
-  EXPECT_EQ(chip().history().size(), 1u);
-  EXPECT_EQ(chip().store().liveCircuits(), 1);
-  EXPECT_EQ(chip().circuits(), std::vector<Circuit*>{placed});
+  parts().picking.toggleIOCellElement(a.x, a.y, 1, 1);
+  EXPECT_TRUE(parts().history->redoList().empty());
+  EXPECT_EQ(parts().history->history().size(), 1u);
+  EXPECT_EQ(parts().design.store().liveCircuits(), 1);
+  EXPECT_EQ(parts().design.circuits(), std::vector<Circuit*>{placed});
 }
 
 TEST_F(ChipCore, ModesShowTheirPromptsAndCursors) {
   const struct {
-    void (QXCA217::*enter)();
+    void (ChipModel::*enter)();
     const char* prompt;
     CursorShape cursor;
   } modes[] = {
-      {&QXCA217::enterWireMode, "Place wires using click-and-drag operations", CursorShape::Wire},
-      {&QXCA217::enterBufferSwitchMode,
+      {&ChipModel::enterWireMode, "Place wires using click-and-drag operations", CursorShape::Wire},
+      {&ChipModel::enterBufferSwitchMode,
        "Click on opamps or switches within IO Cells to activate/deactivate", CursorShape::Wire},
-      {&QXCA217::enterDeleteMode, "Delete IPmodules and/or wires by clicking on them",
+      {&ChipModel::enterDeleteMode, "Delete IPmodules and/or wires by clicking on them",
        CursorShape::Delete},
-      {&QXCA217::resetPrompt, "For Help, press F1", CursorShape::Arrow},
+      {&ChipModel::resetPrompt, "For Help, press F1", CursorShape::Arrow},
   };
   for (const auto& m : modes) {
     chip().cancelMode();

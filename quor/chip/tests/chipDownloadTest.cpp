@@ -7,6 +7,7 @@
 
 #include "downloadSupport.h"
 #include "platform/ini.h"
+#include "quor/chip/ConfigOutput.h"
 #include "quor/chip/chipSettings.h"
 
 namespace quor::testing {
@@ -17,7 +18,7 @@ TEST(SerialDownload, ChipAnswersAtTheFirstPoll) {
   ASSERT_FALSE(device.device().empty());
   ChipBench b(portsIni(device.device()));
   prepare(b);
-  const std::string image = b.chip().buildConfigImage();
+  const std::string image = b.parts().config.buildConfigImage();
   b.chip().downloadConfig(0);
   const std::string sent = "\x02" + image + "\x03\x0A";
   EXPECT_EQ(device.received(sent.size()), sent);
@@ -30,7 +31,7 @@ TEST(SerialDownload, FlashTargetHeader) {
   FakeChip device({0xFF});
   ChipBench b(portsIni(device.device()));
   prepare(b, 115200);
-  const std::string image = b.chip().buildConfigImage();
+  const std::string image = b.parts().config.buildConfigImage();
   b.chip().downloadConfig(3);
   const std::string sent = std::string("\x02\x1A\x4E") + image + "\x03\x0A";
   EXPECT_EQ(device.received(sent.size()), sent);
@@ -42,7 +43,7 @@ TEST(SerialDownload, BadStatusAndSilence) {
     FakeChip device(silent ? std::deque<std::uint8_t>{} : std::deque<std::uint8_t>(20, 0x80));
     ChipBench b(portsIni(device.device()));
     prepare(b, 9600, silent ? 0.01 : 1.0);
-    const std::string image = b.chip().buildConfigImage();
+    const std::string image = b.parts().config.buildConfigImage();
     b.chip().downloadConfig(0);
     const std::string sent = "\x02" + image + "\x03" + std::string(20, '\x0A');
     EXPECT_EQ(device.received(sent.size()), sent);
@@ -72,8 +73,8 @@ TEST(SerialDownload, LineNoiseIsNoStatus) {
     ASSERT_FALSE(device.device().empty());
     ChipBench b(portsIni(device.device()));
     prepare(b, 9600, c.timeScale);
-    b.chip().downloadHooks().sleep = [&](int) { device.awaitNoise(); };
-    const std::string image = b.chip().buildConfigImage();
+    b.parts().config.downloadHooks().sleep = [&](int) { device.awaitNoise(); };
+    const std::string image = b.parts().config.buildConfigImage();
     b.chip().downloadConfig(0);
     const std::string sent = "\x02" + image + "\x03" + std::string(20, '\x0A');
     EXPECT_EQ(device.received(sent.size()), sent);
@@ -206,19 +207,19 @@ TEST(SerialDownload, SerialPortAndSoundDialogs) {
   EXPECT_EQ(values(), formatSettingsValues(b.chip().copyChipState(1)));
   b.ui.answerSerialPort({true, 2});
   b.chip().serialPortDialog();
-  EXPECT_EQ(b.chip().settings().port, 3);
+  EXPECT_EQ(b.parts().env.settings().port, 3);
   b.ui.answerSerialPort({true, 8});
   b.chip().serialPortDialog();
-  EXPECT_EQ(b.chip().settings().port, 3);
+  EXPECT_EQ(b.parts().env.settings().port, 3);
   EXPECT_EQ(parseSettingsValues(values()).port, 3);
 
   b.ui.answerSound({true, 1});
   b.chip().preferencesDialog();
-  EXPECT_EQ(b.chip().settings().sound, 1);
+  EXPECT_EQ(b.parts().env.settings().sound, 1);
   platform::writeProfileString("Settings", "Values", "garbage", b.iniPath());
   b.ui.answerSound({});
   b.chip().preferencesDialog();
-  EXPECT_EQ(b.chip().settings().sound, 1);
+  EXPECT_EQ(b.parts().env.settings().sound, 1);
   EXPECT_EQ(parseSettingsValues(values()).sound, 1);
 }
 

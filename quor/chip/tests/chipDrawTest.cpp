@@ -15,16 +15,16 @@ TEST_F(ChipDraw, RubberBandDrawnOnceAndErasedWithoutATrace) {
   const QImage before = snapshot();
   const DevicePoint start = bench.pinPt("LB", 0);
   const DevicePoint last{400, 300};
-  chip().drawRubberBand(start, last);
+  parts().modes.wire().drawRubberBand(start, last);
   const QImage drawn = snapshot();
   EXPECT_FALSE(drawn == before);
   EXPECT_EQ(drawn.pixelColor(300, 300 + (start.y - 300) * 100 / (start.x - 400)).red(), 0)
       << "a band from the pin runs elsewhere";
-  chip().drawRubberBand(start, last);
+  parts().modes.wire().drawRubberBand(start, last);
   EXPECT_TRUE(snapshot() == drawn);
-  chip().eraseRubberBand(start, last);
+  parts().modes.wire().eraseRubberBand(start, last);
   EXPECT_TRUE(snapshot() == before);
-  chip().eraseRubberBand(start, last);
+  parts().modes.wire().eraseRubberBand(start, last);
   EXPECT_TRUE(snapshot() == before);
 }
 
@@ -39,12 +39,12 @@ TEST_F(ChipDraw, EscDuringPlacementDropsTheModule) {
   EXPECT_FALSE(held == before);
 
   chip().onChar(27, 1, 0);
-  EXPECT_EQ(chip().temporaryCircuit(), nullptr);
-  EXPECT_EQ(chip().store().liveCircuits(), 0);
+  EXPECT_EQ(parts().design.temporaryCircuit(), nullptr);
+  EXPECT_EQ(parts().design.store().liveCircuits(), 0);
   EXPECT_EQ(bench.frame.statusText(), "For Help, press F1");
   EXPECT_EQ(bench.host.cursor(), CursorShape::Arrow);
-  EXPECT_EQ(chip().stopRequested, 1);
-  EXPECT_EQ(chip().showEquations, 0);
+  EXPECT_EQ(parts().simulation->stopRequested(), 1);
+  EXPECT_EQ(parts().simulation->runSettings().showEquations, 0);
   EXPECT_TRUE(snapshot() == before);
 }
 

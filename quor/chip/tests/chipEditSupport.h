@@ -19,7 +19,7 @@ inline Circuit* wiredModule(Editor& e) {
   e.wire(e.out(g22), e.V(2, 2));
   e.wire(e.out(g22), e.in(g32));
   e.chip().cancelMode();
-  EXPECT_EQ(e.chip().wires().size(), 3u);
+  EXPECT_EQ(e.parts().design.wires().size(), 3u);
   return g22;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/lineReader.h"
 #include "platform/saveFile.h"
 #include "platform/testing/scriptedFileDialogs.h"
+#include "quor/chip/ConfigOutput.h"
 #include "quor/chip/configFiles.h"
 
 namespace quor::testing {
@@ -38,14 +39,14 @@ class ConfigFiles : public ChipTest {
     chip().setPathName(Demo);
     platform::LineReader in(Demo, 256);
     ASSERT_TRUE(in.isOpen());
-    ASSERT_EQ(chip().readCircuitFile(in), 1);
+    ASSERT_EQ(parts().files.readCircuitFile(in), 1);
   }
 
   // All eight forms of the design, and what srecord makes of them.
   void roundTrips() {
     const std::string bin = writeForm(11, "x.bin");
     const std::string rbin = writeForm(12, "x-r.bin");
-    const std::string imageHex = chip().buildConfigImage();
+    const std::string imageHex = parts().config.buildConfigImage();
     EXPECT_EQ(readText(bin),
               std::string(reinterpret_cast<const char*>(imageBytes(imageHex).data()), 874));
     struct SForm {

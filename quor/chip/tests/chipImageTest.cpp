@@ -8,6 +8,7 @@
 
 #include "chipEditSupport.h"
 #include "quor/chip/ConfigImage.h"
+#include "quor/chip/ConfigOutput.h"
 #include "quor/model/fabric/cell.h"
 
 namespace quor::testing {
@@ -41,7 +42,7 @@ void expectFrames(const std::string& image, std::map<int, std::string> changed) 
 class ConfigImage : public ChipTest {};
 
 TEST_F(ConfigImage, TheEmptyDesignAtFactorySettings) {
-  const std::string image = chip().buildConfigImage();
+  const std::string image = parts().config.buildConfigImage();
   EXPECT_EQ(image.substr(0, 10), "138502B700");
   EXPECT_EQ(image.find_first_not_of("0123456789ABCDEF"), std::string::npos);
   expectFrames(image, {});
@@ -148,10 +149,10 @@ TEST(ConfigImageDesigns, VariantsAndTheSwitchesLeftAfterwards) {
     Editor ed(b);
     v.build(ed, b);
     b.chip().cancelMode();
-    expectFrames(b.chip().buildConfigImage(), v.frames);
+    expectFrames(b.parts().config.buildConfigImage(), v.frames);
     EXPECT_TRUE(b.sink.shown().empty());
     // The off pass clears every switch but the two reference enables, which hold the flags.
-    for (const auto& c : b.chip().cells()) {
+    for (const auto& c : b.parts().layout.cells()) {
       const CellRecord r = c->getCellRecord();
       for (const SwitchBlock* block : std::initializer_list<const SwitchBlock*>{
                r.bankA.top1, r.bankA.top2, r.bankA.lhs, r.bankA.bott, r.bankA.rhs1, r.bankA.rhs2,
@@ -159,7 +160,7 @@ TEST(ConfigImageDesigns, VariantsAndTheSwitchesLeftAfterwards) {
         if (block == nullptr) continue;
         for (int i = 0; i < block->size(); ++i) {
           const bool enable =
-              block == b.chip().findCellAt(1, 5)->getBottIo() && (i == 89 || i == 90);
+              block == b.parts().layout.findCellAt(1, 5)->getBottIo() && (i == 89 || i == 90);
           EXPECT_EQ(block->getWord(i), enable ? 1 : 0)
               << "cell " << c->getCellX() << "," << c->getCellY() << " word " << i;
         }
@@ -178,7 +179,7 @@ TEST(ConfigImageDesigns, TriInputCellAndAFedInput) {
     ASSERT_NE(tri, nullptr);
     if (fed) ed.wire(ed.H(1, 0), ed.in(tri));
     b.chip().cancelMode();
-    expectFrames(b.chip().buildConfigImage(),
+    expectFrames(b.parts().config.buildConfigImage(),
                  {{7, "64=08 (55)"}, {8, fed ? " (4D)" : "72=04 (51)"}});
   }
 }
@@ -198,7 +199,7 @@ TEST_F(ConfigImage, OutclkAndReferenceSettings) {
     r.outclk = selection;
     bench.ui.answerElectricalParams(r);
     chip().chipSettingsDialog();
-    const std::string frame = frameText(chip().buildConfigImage(), 10);
+    const std::string frame = frameText(parts().config.buildConfigImage(), 10);
     EXPECT_NE(frame.find(std::to_string(Bytes[selection]) + "="), std::string::npos) << frame;
     EXPECT_NE(frame.find("46=08"), std::string::npos) << frame;
     EXPECT_EQ(frame.substr(frame.size() - 4), "(FD)") << selection;
@@ -208,10 +209,10 @@ TEST_F(ConfigImage, OutclkAndReferenceSettings) {
   off.vmrEnable = 0;
   bench.ui.answerElectricalParams(off);
   chip().chipSettingsDialog();
-  expectFrames(chip().buildConfigImage(), {{0, "73=E0 74=D1 75=01 (FE)"}});
+  expectFrames(parts().config.buildConfigImage(), {{0, "73=E0 74=D1 75=01 (FE)"}});
   // Built with the references off, the enables go back to 0.
-  EXPECT_EQ(chip().findCellAt(1, 5)->getBottIo()->getWord(89), 0);
-  EXPECT_EQ(chip().findCellAt(1, 5)->getBottIo()->getWord(90), 0);
+  EXPECT_EQ(parts().layout.findCellAt(1, 5)->getBottIo()->getWord(89), 0);
+  EXPECT_EQ(parts().layout.findCellAt(1, 5)->getBottIo()->getWord(90), 0);
 }
 
 TEST(ConfigImageHeader, OverrideJtag) {
@@ -227,8 +228,8 @@ TEST(ConfigImageHeader, OverrideJtag) {
     options.quorIni = std::string("[Device]\nOverrideJTAG=") + c.value + "\n";
     ChipBench b(options);
     b.sink.answerFirstButtonWhenUnscripted();
-    EXPECT_EQ(b.chip().buildConfigImage().substr(0, 10), c.header);
-    EXPECT_EQ(b.chip().buildConfigImage().substr(0, 10), c.header);
+    EXPECT_EQ(b.parts().config.buildConfigImage().substr(0, 10), c.header);
+    EXPECT_EQ(b.parts().config.buildConfigImage().substr(0, 10), c.header);
     ASSERT_EQ(static_cast<int>(b.sink.shown().size()), c.boxes);
     if (c.boxes != 0) {
       EXPECT_EQ(b.sink.shown()[0].text,
@@ -247,7 +248,7 @@ TEST(ConfigImageDesigns, ACellWithoutBitStreamWarnsInTheOnPassOnly) {
   ASSERT_NE(module, nullptr);
   ASSERT_EQ(module->getUsedCellCount(), 1);
   const std::size_t before = b.sink.shown().size();
-  expectFrames(b.chip().buildConfigImage(), {});
+  expectFrames(b.parts().config.buildConfigImage(), {});
   ASSERT_EQ(b.sink.shown().size(), before + 1);
   EXPECT_EQ(b.sink.shown().back().text, "Warning:  Empty CorecellBitStream encountered.");
   EXPECT_EQ(b.sink.shown().back().caption, "info");

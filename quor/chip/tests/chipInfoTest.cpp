@@ -99,7 +99,7 @@ class ChipClock : public ChipTest {
     return r;
   }
   GWire* referenceWire() {
-    for (const auto& g : chip().globalWires()) {
+    for (const auto& g : parts().layout.globalWires()) {
       if (g->getShowLabel() != 0) return g.get();
     }
     return nullptr;
@@ -110,11 +110,11 @@ class ChipClock : public ChipTest {
 };
 
 TEST_F(ChipClock, FactoryClocks) {
-  EXPECT_EQ(chip().getClockDivider3(), 4);
-  EXPECT_EQ(chip().getClockFrequency1(), 1000.0);
-  EXPECT_EQ(chip().getClockFrequency2(), 500.0);
-  EXPECT_EQ(chip().getClockFrequency3(), 250.0);
-  EXPECT_EQ(chip().getClockFrequency4(), 125.0);
+  EXPECT_EQ(parts().env.getClockDivider3(), 4);
+  EXPECT_EQ(parts().env.getClockFrequency1(), 1000.0);
+  EXPECT_EQ(parts().env.getClockFrequency2(), 500.0);
+  EXPECT_EQ(parts().env.getClockFrequency3(), 250.0);
+  EXPECT_EQ(parts().env.getClockFrequency4(), 125.0);
 }
 
 TEST_F(ChipClock, OutclkOnlyMarksModifiedAndKeepsTheClocks) {
@@ -123,8 +123,8 @@ TEST_F(ChipClock, OutclkOnlyMarksModifiedAndKeepsTheClocks) {
   bench.ui.answerElectricalParams(r);
   chip().chipSettingsDialog();
   EXPECT_TRUE(bench.ui.modified());
-  EXPECT_EQ(chip().settings().outclk, 2);
-  EXPECT_EQ(chip().settings().clocks, (std::array<float, 4>{1000.0f, 500.0f, 250.0f, 125.0f}));
+  EXPECT_EQ(parts().env.settings().outclk, 2);
+  EXPECT_EQ(parts().env.settings().clocks, (std::array<float, 4>{1000.0f, 500.0f, 250.0f, 125.0f}));
 }
 
 TEST_F(ChipClock, NewDividersReachEveryModule) {
@@ -138,7 +138,7 @@ TEST_F(ChipClock, NewDividersReachEveryModule) {
   bench.ui.answerElectricalParams(r);
   chip().chipSettingsDialog();
   EXPECT_TRUE(bench.ui.modified());
-  EXPECT_EQ(chip().getClockFrequency3(), 400.0);
+  EXPECT_EQ(parts().env.getClockFrequency3(), 400.0);
   for (Circuit* c : {a, b}) {
     EXPECT_EQ(c->getClockFrequency(0), 1000.0f);
     EXPECT_EQ(c->getClockFrequency(1), 500.0f);
@@ -166,7 +166,7 @@ TEST_F(ChipClock, BadMasterTextAndOutOfRangeValuesChangeNothing) {
   r.masterClockText = "abc";
   bench.ui.answerElectricalParams(r);
   chip().chipSettingsDialog();
-  EXPECT_EQ(chip().settings().masterClock, 1000.0f);
+  EXPECT_EQ(parts().env.settings().masterClock, 1000.0f);
   EXPECT_FALSE(bench.ui.modified());
   for (const char* text : {"-5", "0"}) {
     r.masterClockText = text;
@@ -176,12 +176,12 @@ TEST_F(ChipClock, BadMasterTextAndOutOfRangeValuesChangeNothing) {
     r.vrefEnable = 2;
     bench.ui.answerElectricalParams(r);
     chip().chipSettingsDialog();
-    EXPECT_EQ(chip().settings(), bench.chip().copyChipState(0));
-    EXPECT_EQ(chip().settings().dividers, (std::array<std::int32_t, 4>{1, 2, 4, 8}));
-    EXPECT_EQ(chip().settings().outclk, 4);
-    EXPECT_EQ(chip().settings().referenceCode, 163);
-    EXPECT_EQ(chip().settings().vrefEnable, 1);
-    EXPECT_EQ(chip().settings().masterClock, 1000.0f);
+    EXPECT_EQ(parts().env.settings(), bench.chip().copyChipState(0));
+    EXPECT_EQ(parts().env.settings().dividers, (std::array<std::int32_t, 4>{1, 2, 4, 8}));
+    EXPECT_EQ(parts().env.settings().outclk, 4);
+    EXPECT_EQ(parts().env.settings().referenceCode, 163);
+    EXPECT_EQ(parts().env.settings().vrefEnable, 1);
+    EXPECT_EQ(parts().env.settings().masterClock, 1000.0f);
   }
   EXPECT_FALSE(bench.ui.modified());
 }

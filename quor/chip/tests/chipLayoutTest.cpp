@@ -19,14 +19,14 @@ class ChipLayout : public ChipTest {};
 TEST_F(ChipLayout, FortyTwoCellsAtTheFirstPaintOnly) {
   auto countTypes = [&] {
     std::array<int, 5> counts{};
-    for (const auto& c : chip().cells()) ++counts.at(c->getCellType());
+    for (const auto& c : parts().layout.cells()) ++counts.at(c->getCellType());
     return counts;
   };
   EXPECT_EQ(countTypes(), (std::array<int, 5>{6, 4, 6, 6, 20}));
   bench.paint();
-  EXPECT_EQ(chip().cells().size(), 42u);
+  EXPECT_EQ(parts().layout.cells().size(), 42u);
   // Row by row, and within a row column by column.
-  const auto& cells = chip().cells();
+  const auto& cells = parts().layout.cells();
   EXPECT_EQ(cells[0]->getCellType(), TopIoCell);
   EXPECT_EQ(cells[6]->getCellType(), RightIoCell);
   EXPECT_EQ(cells[7]->getCellType(), LeftIoCell);
@@ -34,14 +34,14 @@ TEST_F(ChipLayout, FortyTwoCellsAtTheFirstPaintOnly) {
   EXPECT_EQ(cells[35]->getCellType(), BottomIoCell);
   EXPECT_EQ(cells[9]->getCellX(), 2);
   EXPECT_EQ(cells[9]->getCellY(), 1);
-  EXPECT_EQ(chip().findCellAt(6, 5)->getCellType(), RightIoCell);
-  EXPECT_EQ(chip().findCellAt(7, 0), nullptr);
-  EXPECT_FLOAT_EQ(chip().columnPitch(), 100.0f / 7.0f);
-  EXPECT_FLOAT_EQ(chip().rowPitch(), 100.0f / 6.0f);
+  EXPECT_EQ(parts().layout.findCellAt(6, 5)->getCellType(), RightIoCell);
+  EXPECT_EQ(parts().layout.findCellAt(7, 0), nullptr);
+  EXPECT_FLOAT_EQ(parts().layout.columnPitch(), 100.0f / 7.0f);
+  EXPECT_FLOAT_EQ(parts().layout.rowPitch(), 100.0f / 6.0f);
 }
 
 TEST_F(ChipLayout, ZoneMarkersColumnByColumn) {
-  const auto& markers = chip().zoneMarkers();
+  const auto& markers = parts().layout.zoneMarkers();
   ASSERT_EQ(markers.size(), 20u);
   std::vector<int> kinds;
   for (const auto& m : markers) kinds.push_back(m->getSerial());
@@ -62,7 +62,7 @@ TEST_F(ChipLayout, IOCellsInFileOrderAroundTheCore) {
                   {"LB", 0, 3, 90}, {"RB", 6, 3, -90}, {"LA", 0, 4, 90}, {"RA", 6, 4, -90},
                   {"D5", 1, 5, 0},  {"D4", 2, 5, 0},   {"D3", 3, 5, 0},  {"D2", 4, 5, 0},
                   {"D1", 5, 5, 0}};
-  const auto& cells = chip().ioCells();
+  const auto& cells = parts().layout.ioCells();
   ASSERT_EQ(cells.size(), 13u);
   for (std::size_t i = 0; i < cells.size(); ++i) {
     const auto* io = dynamic_cast<const IOCell*>(cells[i].get());
@@ -80,7 +80,7 @@ TEST_F(ChipLayout, IOCellsInFileOrderAroundTheCore) {
 }
 
 TEST_F(ChipLayout, GlobalWiresRowsReferenceColumns) {
-  const auto& wires = chip().globalWires();
+  const auto& wires = parts().layout.globalWires();
   ASSERT_EQ(wires.size(), 23u);
   for (int i = 0; i < 10; ++i) {
     EXPECT_EQ(wires[i]->getModeCode(), i % 2) << i;
@@ -110,12 +110,12 @@ TEST_F(ChipLayout, GlobalWiresRowsReferenceColumns) {
   other.setSettings(record, bench.iniPath());
   other.setCanvas(&bench.canvas);
   other.drawChip();
-  EXPECT_EQ(levelLabel(other.globalWires()[10]->getLevelVolts()), " 2.071 V.");
-  EXPECT_EQ(other.globalWires()[10]->getCode3(), 0);
+  EXPECT_EQ(levelLabel(partsOf(other).layout.globalWires()[10]->getLevelVolts()), " 2.071 V.");
+  EXPECT_EQ(partsOf(other).layout.globalWires()[10]->getCode3(), 0);
 }
 
 TEST_F(ChipLayout, TwentyFiveContacts) {
-  const auto& contacts = chip().contacts();
+  const auto& contacts = parts().layout.contacts();
   ASSERT_EQ(contacts.size(), 25u);
   EXPECT_FLOAT_EQ(contacts[0]->getX(), 16.071428f);
   EXPECT_FLOAT_EQ(contacts[24]->getX(), 16.071428f + 2.857143f * 24);
@@ -127,9 +127,9 @@ TEST_F(ChipLayout, NoCanvasNoLayout) {
   QXCA217 model(bench.ui);
   model.drawChip();
   model.drawChipOutline();
-  EXPECT_FALSE(model.layoutBuilt());
-  EXPECT_TRUE(model.cells().empty());
-  EXPECT_EQ(model.pickNodeQuery(10, 10).kind, NodeNone);
+  EXPECT_FALSE(partsOf(model).layout.layoutBuilt());
+  EXPECT_TRUE(partsOf(model).layout.cells().empty());
+  EXPECT_EQ(partsOf(model).picking.pickNodeQuery(10, 10).kind, NodeNone);
 }
 
 }  // namespace

@@ -26,12 +26,12 @@ namespace {
 
 enum class Family { First, Model384, Model459 };
 
-std::function<std::unique_ptr<QXCA217>(ChipUi&)> maker(Family family) {
+std::function<std::unique_ptr<ChipModel>(ChipUi&)> maker(Family family) {
   switch (family) {
     case Family::Model384:
-      return [](ChipUi& ui) { return std::make_unique<QXCA384>(ui); };
+      return [](ChipUi& ui) { return newQXCA384(ui); };
     case Family::Model459:
-      return [](ChipUi& ui) { return std::make_unique<QXCA459>(ui); };
+      return [](ChipUi& ui) { return newQXCA459(ui); };
     default:
       return {};
   }
@@ -51,7 +51,8 @@ const char* familyName(Family family) {
 // A bench with its gestures, and the design the row's set-up built.
 struct Scene {
   explicit Scene(Family family) : bench(ChipBenchOptions{}, maker(family)), e(bench) {}
-  QXCA217& chip() { return bench.chip(); }
+  ChipModel& chip() { return bench.chip(); }
+  ChipParts& parts() { return bench.parts(); }
 
   ChipBench bench;
   ChipGestures e;
@@ -106,7 +107,7 @@ void wiredPair(Scene& s, Family f) {
     s.e.wire(s.e.out(s.a), s.e.in(s.b));
   }
   s.chip().cancelMode();
-  ASSERT_EQ(s.chip().wires().size(), 2u);
+  ASSERT_EQ(s.parts().design.wires().size(), 2u);
 }
 
 void unwiredPair(Scene& s, Family f) {
@@ -120,21 +121,22 @@ void unwiredPair(Scene& s, Family f) {
 
 void probeOnOutput(Scene& s, Family f) {
   oneModule(s, f);
-  s.chip().attachChannelProbe(std::make_unique<oProbe>(s.bench.canvas, 1));
-  s.chip().beginProbePlacement(*s.chip().channelProbe(1));
+  s.parts().simulation->attachChannelProbe(std::make_unique<oProbe>(s.bench.canvas, 1));
+  s.parts().modes.probeDrag()->beginProbePlacement(*s.parts().simulation->channelProbe(1));
   const DevicePoint out = s.e.out(s.a);
   s.e.move(out);
   s.e.click(out);
-  ASSERT_EQ(s.chip().probes().size(), 1u);
+  ASSERT_EQ(s.parts().simulation->probes().size(), 1u);
 }
 
 void generatorOnPin(Scene& s, Family) {
-  s.chip().setGeneratorPlacedHook([](sProbe&) { return true; });
-  s.chip().beginGeneratorPlacement(std::make_unique<sProbe>(s.bench.canvas, 1));
+  s.parts().simulation->setGeneratorPlacedHook([](sProbe&) { return true; });
+  s.parts().modes.generatorDrag()->beginGeneratorPlacement(
+      std::make_unique<sProbe>(s.bench.canvas, 1));
   const DevicePoint pin = s.bench.pinPt("LB", 1);
   s.e.move(pin);
   s.e.click(pin);
-  ASSERT_EQ(s.chip().generators().size(), 1u);
+  ASSERT_EQ(s.parts().simulation->generators().size(), 1u);
 }
 
 // Gestures.
@@ -160,8 +162,10 @@ DevicePoint glyphPt(Scene& s, const Glyph& glyph) {
   return n == 0 ? at : DevicePoint{static_cast<int>(sx / n), static_cast<int>(sy / n)};
 }
 
-DevicePoint probeGlyphPt(Scene& s) { return glyphPt(s, *s.chip().probes()[0]); }
-DevicePoint generatorGlyphPt(Scene& s) { return glyphPt(s, *s.chip().generators()[0]); }
+DevicePoint probeGlyphPt(Scene& s) { return glyphPt(s, *s.parts().simulation->probes()[0]); }
+DevicePoint generatorGlyphPt(Scene& s) {
+  return glyphPt(s, *s.parts().simulation->generators()[0]);
+}
 
 void deleteClick(Scene& s, DevicePoint p) {
   s.chip().cancelMode();
@@ -233,28 +237,28 @@ const std::vector<Row>& rows() {
        [](Scene& s, Family f) {
          const Cells c = cellsOf(f);
          s.e.drag(s.bench.cellPt(c.ax, c.ay), s.bench.cellPt(c.freeX, c.freeY), Left | Ctrl);
-         ASSERT_EQ(s.chip().circuits().size(), 2u);
+         ASSERT_EQ(s.parts().design.circuits().size(), 2u);
        }},
       {"wire", FirstAnd459, unwiredPair,
        [](Scene& s, Family) {
          s.e.wire(s.e.out(s.a), s.e.in(s.b));
-         ASSERT_EQ(s.chip().wires().size(), 1u);
+         ASSERT_EQ(s.parts().design.wires().size(), 1u);
        }},
       {"wire to an I/O cell", Twins, oneModule,
        [](Scene& s, Family) {
          s.e.wire(s.bench.ioPinPt(0, 1), s.e.in(s.a));
-         ASSERT_EQ(s.chip().wires().size(), 1u);
+         ASSERT_EQ(s.parts().design.wires().size(), 1u);
        }},
       {"wire to a pin and a Global Wire", FirstOnly, oneModule,
        [](Scene& s, Family) {
          s.e.wire(s.bench.pinPt("LC", 1), s.e.in(s.a));
          s.e.wire(s.e.out(s.a), s.e.V(2, 2));
-         ASSERT_EQ(s.chip().wires().size(), 2u);
+         ASSERT_EQ(s.parts().design.wires().size(), 2u);
        }},
       {"a refused wire", FirstAnd459, unwiredPair,
        [](Scene& s, Family) {
          s.e.wire(s.e.in(s.a), s.e.in(s.b));
-         ASSERT_TRUE(s.chip().wires().empty());
+         ASSERT_TRUE(s.parts().design.wires().empty());
        }},
       {"a wire started by a click", All, oneModule,
        [](Scene& s, Family) {
@@ -262,7 +266,7 @@ const std::vector<Row>& rows() {
          const DevicePoint p = s.e.out(s.a);
          s.e.click(p);
          s.e.move({p.x + 40, p.y + 30});
-         ASSERT_EQ(s.chip().wirePending(), 1);
+         ASSERT_EQ(s.parts().modes.wirePending(), 1);
        },
        "a pending wire's rubber band and node highlight stay until the wire ends, and a paint "
        "ends a pending wire"},
@@ -271,42 +275,42 @@ const std::vector<Row>& rows() {
          s.chip().enterWireMode();
          const DevicePoint p = s.e.out(s.a);
          s.e.click(p);
-         ASSERT_EQ(s.chip().wirePending(), 1);
+         ASSERT_EQ(s.parts().modes.wirePending(), 1);
          s.e.move({p.x + 40, p.y + 30});
          s.chip().onChar(27, 1, 0);
        }},
       {"delete a wire by a click", All, wiredPair,
        [](Scene& s, Family) {
-         const Wire& wire = *s.chip().wires().back();
+         const Wire& wire = *s.parts().design.wires().back();
          deleteClick(s, onWire(s, wire));
-         ASSERT_EQ(s.chip().wires().size(), 1u);
+         ASSERT_EQ(s.parts().design.wires().size(), 1u);
        }},
       {"delete a wire that crosses cells", FirstOnly, oneModule,
        [](Scene& s, Family) {
          s.e.wire(s.bench.pinPt("LC", 1), s.e.in(s.a));
          s.chip().cancelMode();
          s.bench.paint();
-         deleteClick(s, onWire(s, *s.chip().wires().back()));
-         ASSERT_TRUE(s.chip().wires().empty());
+         deleteClick(s, onWire(s, *s.parts().design.wires().back()));
+         ASSERT_TRUE(s.parts().design.wires().empty());
        }},
       {"delete a module", All, oneModule,
        [](Scene& s, Family f) {
          const Cells c = cellsOf(f);
          deleteClick(s, s.bench.cellPt(c.ax, c.ay));
-         ASSERT_TRUE(s.chip().circuits().empty());
+         ASSERT_TRUE(s.parts().design.circuits().empty());
        }},
       {"delete a wired module", All, wiredPair,
        [](Scene& s, Family f) {
          const Cells c = cellsOf(f);
          deleteClick(s, s.bench.cellPt(c.ax, c.ay));
-         ASSERT_TRUE(s.chip().wires().empty());
+         ASSERT_TRUE(s.parts().design.wires().empty());
        }},
       {"delete a module that carries a probe", FirstOnly, probeOnOutput,
        [](Scene& s, Family f) {
          const Cells c = cellsOf(f);
          deleteClick(s, s.bench.cellPt(c.ax, c.ay));
-         ASSERT_TRUE(s.chip().circuits().empty());
-         ASSERT_TRUE(s.chip().probes().empty());
+         ASSERT_TRUE(s.parts().design.circuits().empty());
+         ASSERT_TRUE(s.parts().simulation->probes().empty());
        }},
       {"Esc in delete mode", All, oneModule,
        [](Scene& s, Family) {
@@ -317,7 +321,7 @@ const std::vector<Row>& rows() {
       {"delete a probe", FirstOnly, probeOnOutput,
        [](Scene& s, Family) {
          deleteClick(s, probeGlyphPt(s));
-         ASSERT_TRUE(s.chip().probes().empty());
+         ASSERT_TRUE(s.parts().simulation->probes().empty());
        }},
       {"move a probe", FirstOnly, probeOnOutput,
        [](Scene& s, Family) {
@@ -326,12 +330,12 @@ const std::vector<Row>& rows() {
          s.e.press(p);
          s.e.move(pin, Left);
          s.e.release(pin);
-         ASSERT_EQ(s.chip().probes().size(), 1u);
+         ASSERT_EQ(s.parts().simulation->probes().size(), 1u);
        }},
       {"Esc while dragging a probe", FirstOnly, oneModule,
        [](Scene& s, Family) {
-         s.chip().attachChannelProbe(std::make_unique<oProbe>(s.bench.canvas, 1));
-         s.chip().beginProbePlacement(*s.chip().channelProbe(1));
+         s.parts().simulation->attachChannelProbe(std::make_unique<oProbe>(s.bench.canvas, 1));
+         s.parts().modes.probeDrag()->beginProbePlacement(*s.parts().simulation->channelProbe(1));
          s.e.move(s.e.out(s.a));
          s.chip().onChar(27, 1, 0);
        }},
@@ -339,11 +343,12 @@ const std::vector<Row>& rows() {
       {"delete a generator", FirstOnly, generatorOnPin,
        [](Scene& s, Family) {
          deleteClick(s, generatorGlyphPt(s));
-         ASSERT_TRUE(s.chip().generators().empty());
+         ASSERT_TRUE(s.parts().simulation->generators().empty());
        }},
       {"Esc while dragging a generator", FirstOnly, nothing,
        [](Scene& s, Family) {
-         s.chip().beginGeneratorPlacement(std::make_unique<sProbe>(s.bench.canvas, 1));
+         s.parts().modes.generatorDrag()->beginGeneratorPlacement(
+             std::make_unique<sProbe>(s.bench.canvas, 1));
          s.e.move(s.bench.pinPt("LB", 1));
          s.chip().onChar(27, 1, 0);
        }},
@@ -379,7 +384,7 @@ const std::vector<Row>& rows() {
          deleteClick(s, s.bench.cellPt(c.ax, c.ay));
          s.chip().cancelMode();
          s.chip().undo();
-         ASSERT_EQ(s.chip().wires().size(), 2u);
+         ASSERT_EQ(s.parts().design.wires().size(), 2u);
        }},
       {"undo a toggle", FirstOnly, nothing,
        [](Scene& s, Family) {
@@ -395,7 +400,7 @@ const std::vector<Row>& rows() {
          s.chip().cancelMode();
          s.chip().undo();
          s.chip().redo();
-         ASSERT_TRUE(s.chip().wires().empty());
+         ASSERT_TRUE(s.parts().design.wires().empty());
        }},
   };
   return table;

@@ -14,7 +14,7 @@ class ChipPlace : public ChipTest {
   // Starts placing the entry and returns the module held.
   Circuit* hold(const char* entry) {
     EXPECT_EQ(chip().beginPlaceIPmodule("Corvane A", entry, ""), "");
-    return chip().temporaryCircuit();
+    return parts().design.temporaryCircuit();
   }
 };
 
@@ -30,11 +30,11 @@ TEST_F(ChipPlace, BeginPlaceHoldsANumberedModuleAtTheCentre) {
   const std::array<float, 4> clocks{g01->getClockFrequency(0), g01->getClockFrequency(1),
                                     g01->getClockFrequency(2), g01->getClockFrequency(3)};
   EXPECT_EQ(clocks, (std::array<float, 4>{1000.0f, 500.0f, 250.0f, 125.0f}));
-  EXPECT_TRUE(chip().circuits().empty());
+  EXPECT_TRUE(parts().design.circuits().empty());
 
   chip().cancelMode();
-  EXPECT_EQ(chip().temporaryCircuit(), nullptr);
-  EXPECT_EQ(chip().store().liveCircuits(), 0);
+  EXPECT_EQ(parts().design.temporaryCircuit(), nullptr);
+  EXPECT_EQ(parts().design.store().liveCircuits(), 0);
   EXPECT_EQ(hold("(G01) Inverting Gain")->getSerial(), 3);
 }
 
@@ -43,9 +43,9 @@ TEST_F(ChipPlace, AMissingEntryReturnsTheReadersText) {
   const std::string message = chip().beginPlaceIPmodule("Corvane A", "(X99) Nothing", "");
   EXPECT_FALSE(message.empty());
   EXPECT_EQ(message.substr(message.size() - 2), "\r\n");
-  EXPECT_EQ(chip().temporaryCircuit(), nullptr);
-  EXPECT_EQ(chip().store().liveCircuits(), 0);
-  EXPECT_EQ(chip().instanceCounter(), 1);
+  EXPECT_EQ(parts().design.temporaryCircuit(), nullptr);
+  EXPECT_EQ(parts().design.store().liveCircuits(), 0);
+  EXPECT_EQ(parts().design.instanceCounter(), 1);
   EXPECT_EQ(hold("(G01) Inverting Gain")->getSerial(), 2);
 }
 
@@ -63,22 +63,22 @@ TEST_F(ChipPlace, FitsOnChipOnlyInsideTheCore) {
     Circuit* module = hold(c.entry);
     ASSERT_NE(module, nullptr);
     const DevicePoint p = bench.cellPt(c.column, c.row);
-    EXPECT_EQ(chip().fitsOnChip(p.x, p.y, *module), c.fits)
+    EXPECT_EQ(parts().layout.fitsOnChip(p.x, p.y, *module), c.fits)
         << c.entry << " at " << c.column << ", " << c.row;
   }
 }
 
 TEST_F(ChipPlace, OverlapWithPlacedModules) {
   ASSERT_NE(bench.placeAt("Corvane A", "(G01) Inverting Gain", 2, 2), nullptr);
-  EXPECT_EQ(chip().findCircuitByOrigin(2, 2), chip().circuits()[0]);
-  EXPECT_EQ(chip().findCircuitUsingCell(2, 2), chip().circuits()[0]);
-  EXPECT_EQ(chip().zoneMarkerAt(2, 2)->isHighlighted(), 1);
+  EXPECT_EQ(parts().design.findCircuitByOrigin(2, 2), parts().design.circuits()[0]);
+  EXPECT_EQ(parts().design.findCircuitUsingCell(2, 2), parts().design.circuits()[0]);
+  EXPECT_EQ(parts().layout.zoneMarkerAt(2, 2)->isHighlighted(), 1);
   Circuit* f07 = hold("(F07) BandStop LoQ");
   ASSERT_NE(f07, nullptr);
   const DevicePoint at11 = bench.cellPt(1, 1);
   const DevicePoint at31 = bench.cellPt(3, 1);
-  EXPECT_EQ(chip().overlapsOtherCircuit(at11.x, at11.y, *f07), 1);
-  EXPECT_EQ(chip().overlapsOtherCircuit(at31.x, at31.y, *f07), 0);
+  EXPECT_EQ(parts().layout.overlapsOtherCircuit(at11.x, at11.y, *f07, false), 1);
+  EXPECT_EQ(parts().layout.overlapsOtherCircuit(at31.x, at31.y, *f07, false), 0);
 }
 
 TEST_F(ChipPlace, ZonesOfAnotherModuleStayMarked) {
@@ -87,20 +87,20 @@ TEST_F(ChipPlace, ZonesOfAnotherModuleStayMarked) {
   ASSERT_NE(g01, nullptr);
   ASSERT_NE(f07, nullptr);
   const DevicePoint at11 = bench.cellPt(1, 1);
-  chip().highlightZones(at11.x, at11.y, *f07);
-  EXPECT_EQ(chip().zoneMarkerAt(1, 2)->isHighlighted(), 1);
-  chip().unhighlightZones(at11.x, at11.y, *f07);
-  EXPECT_EQ(chip().zoneMarkerAt(1, 2)->isHighlighted(), 0);
-  EXPECT_EQ(chip().zoneMarkerAt(2, 2)->isHighlighted(), 1);
+  parts().layout.highlightZones(at11.x, at11.y, *f07);
+  EXPECT_EQ(parts().layout.zoneMarkerAt(1, 2)->isHighlighted(), 1);
+  parts().layout.unhighlightZones(at11.x, at11.y, *f07);
+  EXPECT_EQ(parts().layout.zoneMarkerAt(1, 2)->isHighlighted(), 0);
+  EXPECT_EQ(parts().layout.zoneMarkerAt(2, 2)->isHighlighted(), 1);
 }
 
 TEST_F(ChipPlace, NearestZoneMarkerFirstOfEquals) {
   // (165, 161) lies halfway between the markers of (1, 1) and (1, 2).
-  const ZoneMarker* marker = chip().nearestZoneMarker(165, 161);
+  const ZoneMarker* marker = parts().layout.nearestZoneMarker(165, 161);
   ASSERT_NE(marker, nullptr);
   EXPECT_EQ(marker->getOriginX(), 1);
   EXPECT_EQ(marker->getOriginY(), 1);
-  const ZoneMarker* far = chip().nearestZoneMarker(760, 530);
+  const ZoneMarker* far = parts().layout.nearestZoneMarker(760, 530);
   EXPECT_EQ(far->getOriginX(), 5);
   EXPECT_EQ(far->getOriginY(), 4);
 }

@@ -166,7 +166,7 @@ TEST(ChipRules, OneDragOnAFreshDesign) {
     bench.chip().enterWireMode();
     e.drag(a, b);
     EXPECT_EQ(e.lastRule(), row.status);
-    EXPECT_EQ(static_cast<int>(bench.chip().wires().size()), row.wires);
+    EXPECT_EQ(static_cast<int>(bench.parts().design.wires().size()), row.wires);
     EXPECT_EQ(totalLinks(bench.chip()), row.links);
   }
 }
@@ -179,23 +179,23 @@ class ChipRulesOn : public ChipTest {
 TEST_F(ChipRulesOn, AJunctionWireSitsAtTheCrossing) {
   const DevicePoint j = e.J(hIndex(1, 0), vIndex(1, 2));
   e.wire(j, j);
-  ASSERT_EQ(chip().wires().size(), 1u);
-  const WorldPoint crossing =
-      chip().globalWires()[hIndex(1, 0)]->crossingPoint(*chip().globalWires()[vIndex(1, 2)]);
-  EXPECT_EQ(chip().wires()[0]->getStart(), crossing);
-  EXPECT_EQ(chip().wires()[0]->getEnd(), crossing);
+  ASSERT_EQ(parts().design.wires().size(), 1u);
+  const WorldPoint crossing = parts().layout.globalWires()[hIndex(1, 0)]->crossingPoint(
+      *parts().layout.globalWires()[vIndex(1, 2)]);
+  EXPECT_EQ(parts().design.wires()[0]->getStart(), crossing);
+  EXPECT_EQ(parts().design.wires()[0]->getEnd(), crossing);
 }
 
 TEST_F(ChipRulesOn, TwoDriversOnOneNetAreRefused) {
   Circuit* g11 = e.G(1, 1);
   Circuit* g21 = e.G(2, 1);
   e.wire(e.out(g11), e.H(1, 0));
-  ASSERT_EQ(chip().wires().size(), 1u);
+  ASSERT_EQ(parts().design.wires().size(), 1u);
   const int links = totalLinks(chip());
   chip().enterWireMode();
   e.drag(e.out(g21), e.H(1, 0));
   EXPECT_EQ(e.lastRule(), "Output node to Output node connection not allowed...");
-  EXPECT_EQ(chip().wires().size(), 1u);
+  EXPECT_EQ(parts().design.wires().size(), 1u);
   EXPECT_EQ(totalLinks(chip()), links);
 }
 
@@ -206,7 +206,7 @@ TEST_F(ChipRulesOn, PortToPortKeepsRouteCodesAndOneWirePerInput) {
   Circuit* g22 = e.G(2, 2);
   e.wire(e.out(g11), e.in(g21));
   e.wire(e.out(g11), e.in(g31));
-  EXPECT_EQ(chip().wires().size(), 2u);
+  EXPECT_EQ(parts().design.wires().size(), 2u);
   EXPECT_EQ(g21->getPortRecord(0).linkIndex, 3);
   EXPECT_EQ(g31->getPortRecord(0).linkIndex, 7);
   // The output keeps no route code of its own.
@@ -215,7 +215,7 @@ TEST_F(ChipRulesOn, PortToPortKeepsRouteCodesAndOneWirePerInput) {
   chip().enterWireMode();
   e.drag(e.out(g22), e.in(g21));
   EXPECT_EQ(e.lastRule(), OnlyOne);
-  EXPECT_EQ(chip().wires().size(), 2u);
+  EXPECT_EQ(parts().design.wires().size(), 2u);
 }
 
 TEST(ChipRulesClasses, ThreeRoutesOfOneClassFillAnInputCell) {
@@ -243,9 +243,9 @@ TEST(ChipRulesClasses, ThreeRoutesOfOneClassFillAnInputCell) {
     EXPECT_EQ(input.linkIndex, 3);
 
     // Deleting its wire clears the link words and the route code.
-    QXCA217& chip = bench.chip();
-    Wire* first = chip.wires().front();
-    chip.deleteWire(*first);
+    ChipModel& chip = bench.chip();
+    Wire* first = partsOf(chip).design.wires().front();
+    partsOf(chip).edits.deleteWire(*first);
     EXPECT_EQ(tri->getPortRecord(0).link, 0);
     EXPECT_EQ(tri->getPortRecord(0).link2, 0);
     EXPECT_EQ(tri->getPortRecord(0).linkIndex, -1);
@@ -268,8 +268,8 @@ TEST(ChipRulesClasses, ACtrlCopyOfAWiredModuleStartsUnlinked) {
   e.press(from, Left | Ctrl);
   e.move(to, Left | Ctrl);
   e.release(to, Ctrl);
-  ASSERT_EQ(bench.chip().circuits().size(), 3u);
-  const Circuit* copy = bench.chip().circuits().back();
+  ASSERT_EQ(bench.parts().design.circuits().size(), 3u);
+  const Circuit* copy = bench.parts().design.circuits().back();
   EXPECT_NE(copy, tri);
   for (int p = 0; p < copy->getPortCount(); ++p) {
     EXPECT_EQ(copy->getLinkCount(p), 0);
@@ -284,17 +284,17 @@ TEST_F(ChipRulesOn, ANetLosesItsDriverWithTheDriversWire) {
   Circuit* g31 = e.G(3, 1);
   e.wire(e.out(g11), e.H(1, 0));
   e.wire(e.H(1, 0), e.in(g31));
-  ASSERT_EQ(chip().wires().size(), 2u);
-  const PickedNode* driver = chip().findNetDriver(chip().wires()[1]->getEndB());
+  ASSERT_EQ(parts().design.wires().size(), 2u);
+  const PickedNode* driver = parts().nets.findNetDriver(parts().design.wires()[1]->getEndB());
   ASSERT_NE(driver, nullptr);
   EXPECT_EQ(driver->circuit, g11);
   EXPECT_EQ(driver->port, 1);
 
-  chip().deleteWire(*chip().wires()[0]);
-  EXPECT_EQ(chip().findNetDriver(chip().wires()[0]->getEndB()), nullptr);
+  parts().edits.deleteWire(*parts().design.wires()[0]);
+  EXPECT_EQ(parts().nets.findNetDriver(parts().design.wires()[0]->getEndB()), nullptr);
   e.wire(e.out(g21), e.H(1, 0));
   EXPECT_EQ(e.lastRule(), Allowed);
-  EXPECT_EQ(chip().wires().size(), 2u);
+  EXPECT_EQ(parts().design.wires().size(), 2u);
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ TEST_F(ChipSettings, MissingFileGivesFactoryValuesAndWritesTheDefaults) {
   std::filesystem::remove(bench.iniPath());
   QXCA217 model(bench.ui);
   EXPECT_EQ(model.loadSettings(bench.iniPath()), ChipSettingsRecord{});
-  EXPECT_EQ(model.iniPath(), bench.iniPath());
+  EXPECT_EQ(partsOf(model).env.iniPath(), bench.iniPath());
   // The defaults read back as the factory values.
   EXPECT_EQ(parseSettingsValues(values()), ChipSettingsRecord{});
 }
@@ -120,7 +120,7 @@ TEST_F(ChipSettings, OverrideIbiasOnlyWithABiasCode) {
     platform::writeProfileString("Device", "OverrideIBIAS", c.text, bench.iniPath());
     QXCA217 model(bench.ui);
     model.setSettings(ChipSettingsRecord{}, bench.iniPath());
-    EXPECT_EQ(model.settings().bias, c.bias) << c.text;
+    EXPECT_EQ(partsOf(model).env.settings().bias, c.bias) << c.text;
   }
 }
 
@@ -131,11 +131,11 @@ TEST_F(ChipSettings, SetSettingsChecksTheRecord) {
   record.masterClock = 800.0f;
   record.startDirectory = "/start";
   chip().setSettings(record, bench.iniPath());
-  EXPECT_EQ(chip().settings().port, 1);
-  EXPECT_EQ(chip().settings().dividers, (std::array<std::int32_t, 4>{2, 4, 8, 8}));
-  EXPECT_EQ(chip().settings().clocks, (std::array<float, 4>{400.0f, 200.0f, 100.0f, 100.0f}));
+  EXPECT_EQ(parts().env.settings().port, 1);
+  EXPECT_EQ(parts().env.settings().dividers, (std::array<std::int32_t, 4>{2, 4, 8, 8}));
+  EXPECT_EQ(parts().env.settings().clocks, (std::array<float, 4>{400.0f, 200.0f, 100.0f, 100.0f}));
   EXPECT_EQ(chip().getStartDirectory(), "/start");
-  EXPECT_DOUBLE_EQ(chip().getClockFrequency(2), 200.0);
+  EXPECT_DOUBLE_EQ(parts().env.getClockFrequency(2), 200.0);
 }
 
 TEST_F(ChipSettings, CommaDecimalLocale) {
@@ -146,7 +146,7 @@ TEST_F(ChipSettings, CommaDecimalLocale) {
   ChipSettingsRecord record = chip().copyChipState(0);
   record.masterClock = 1500.5f;
   chip().setSettings(record, bench.iniPath());
-  chip().saveSettings(0);
+  parts().env.saveSettings(0);
   const std::string written = values();
   std::setlocale(LC_NUMERIC, saved.c_str());
   EXPECT_EQ(read.masterClock, 1500.5f);
@@ -178,7 +178,7 @@ TEST_F(ChipSettings, SaveSettingsStoresFactoryChipFields) {
   record.baud = 19200;
   record.dividers = {2, 4, 8, 16};
   chip().setSettings(record, bench.iniPath());
-  EXPECT_EQ(chip().saveSettings(1), 1);
+  EXPECT_EQ(parts().env.saveSettings(1), 1);
   EXPECT_EQ(values(),
             "3 3 4 163 1 2 4 8 1000.000000 1000.000000 500.000000 250.000000 125.000000 1 1 1 "
             "19200");
@@ -187,7 +187,7 @@ TEST_F(ChipSettings, SaveSettingsStoresFactoryChipFields) {
   record.startDirectory = bench.startDirectory() + "/nowhere";
   chip().setSettings(record, bench.iniPath());
   bench.sink.answer(platform::AnswerOk);
-  EXPECT_EQ(chip().saveSettings(1), 0);
+  EXPECT_EQ(parts().env.saveSettings(1), 0);
   ASSERT_EQ(bench.sink.shown().size(), 1u);
   EXPECT_EQ(bench.sink.shown()[0].owner, platform::MessageOwner::of(FakeCanvasHost::OwnerToken));
 }

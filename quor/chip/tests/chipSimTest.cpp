@@ -23,10 +23,12 @@ constexpr const char* SimLibrary = "Sim Modules";
 class SimFixture : public ::testing::Test {
  protected:
   SimFixture() : bench(ChipBenchOptions{.testLibraries = {SIM_MODULES}}) {}
-  QXCA217& chip() { return bench.chip(); }
+  ChipModel& chip() { return bench.chip(); }
+  ChipParts& parts() { return bench.parts(); }
+  ChipSimulation& sim() { return *parts().simulation; }
 
   void setClock(float master, int divider) {
-    ChipSettingsRecord r = chip().settings();
+    ChipSettingsRecord r = parts().env.settings();
     r.masterClock = master;
     r.dividers = {divider, divider, divider, divider};
     chip().setSettings(r, bench.iniPath());
@@ -62,9 +64,9 @@ class SimFixture : public ::testing::Test {
     e.click(p);
   }
   void run(double start, double stop, std::int64_t batch = 1) {
-    chip().simStartTime = start;
-    chip().simStopTime = stop;
-    chip().simBatchSteps = batch;
+    sim().runSettings().startTime = start;
+    sim().runSettings().stopTime = stop;
+    sim().runSettings().batchSteps = batch;
     chip().beginSimulation();
   }
 
@@ -83,12 +85,12 @@ SetupSimulationResult ok(double start, double stop, double step = 5e-7) {
 TEST_F(SimSetup, StepRangeFromTheTimes) {
   bench.ui.answerSetupSimulation(ok(0, 0.0001));
   chip().setupSimulation();
-  EXPECT_EQ(chip().simStartIndex, 0);
-  EXPECT_EQ(chip().simStepCount, 200);
+  EXPECT_EQ(sim().simStartIndex(), 0);
+  EXPECT_EQ(sim().simStepCount(), 200);
   bench.ui.answerSetupSimulation(ok(0.0002, 0.0003));
   chip().setupSimulation();
-  EXPECT_EQ(chip().simStartIndex, 400);
-  EXPECT_EQ(chip().simStepCount, 200);
+  EXPECT_EQ(sim().simStartIndex(), 400);
+  EXPECT_EQ(sim().simStepCount(), 200);
   ASSERT_EQ(bench.ui.setupSimulationInputs().size(), 2u);
   EXPECT_EQ(bench.ui.setupSimulationInputs()[1],
             (SetupSimulationValues{0, 0.0001, 5e-7, 200, false}));
@@ -115,34 +117,34 @@ TEST_F(SimSetup, WrongTimesShowTheirBoxAndTheDialogAgain) {
   EXPECT_TRUE(bench.sink.shown()[0].foreground);
   EXPECT_EQ(boxes(stepLong), 2);  // (0.001, 0) fails both checks
   EXPECT_EQ(boxes(tooMany), 1);
-  EXPECT_EQ(chip().simStepCount, 200);
+  EXPECT_EQ(sim().simStepCount(), 200);
 
   // Cancel keeps everything, even after changes typed.
   bench.ui.answerSetupSimulation({false, {5, 6, 7, 8, true}});
   chip().setupSimulation();
-  EXPECT_EQ(chip().simStartTime, 0);
-  EXPECT_EQ(chip().simStopTime, 0.0001);
-  EXPECT_EQ(chip().showEquations, 0);
+  EXPECT_EQ(sim().runSettings().startTime, 0);
+  EXPECT_EQ(sim().runSettings().stopTime, 0.0001);
+  EXPECT_EQ(sim().runSettings().showEquations, 0);
 
   // At a run start the range box ends the run before it starts.
   run(1e6, 1e6 + 1e-4);
   EXPECT_EQ(boxes(tooMany), 2);
   EXPECT_TRUE(iterations().empty());
-  EXPECT_EQ(chip().simRunning, 0);
+  EXPECT_FALSE(sim().isSimulating());
 }
 
 TEST_F(SimSetup, ClockDividersRoundToTheDivider) {
   for (float master : {1000.0f, 3333.3f}) {
     for (int divider = 1; divider <= 63; ++divider) {
       setClock(master, divider);
-      chip().simTimeStep = 1 / (2 * 1000.0 * master);
-      ASSERT_EQ(chip().simClockDivider(1), divider) << master << " " << divider;
+      sim().runSettings().timeStep = 1 / (2 * 1000.0 * master);
+      ASSERT_EQ(sim().simClockDivider(1), divider) << master << " " << divider;
     }
   }
 }
 
 TEST_F(SimRun, StatusCountsFromTheStartIndexAndTheBellRingsTwice) {
-  ChipSettingsRecord r = chip().settings();
+  ChipSettingsRecord r = parts().env.settings();
   r.sound = 1;
   chip().setSettings(r, bench.iniPath());
   run(0.0002, 0.0003);
@@ -160,7 +162,7 @@ TEST_F(SimRun, StatusCountsFromTheStartIndexAndTheBellRingsTwice) {
   run(0.0002, 0.0003, 0);
   EXPECT_LT(iterations().size(), 200u);
   EXPECT_EQ(iterations().back(), "Iteration:  600 of 600 (Press Esc to terminate)");
-  EXPECT_EQ(chip().simRunning, 0);
+  EXPECT_FALSE(sim().isSimulating());
 }
 
 SignalGenerator square() {
@@ -182,24 +184,24 @@ TEST_F(SimRun, ProbesReadGeneratorsModulesAndTheReferenceWire) {
   bench.ui.clearCalls();
   bench.ui.answerSignalGenerator(
       [](SignalGenerator& s) { return s.kind == SignalGenerator::Square; });
-  const sProbe& gen = *chip().generators()[0];
+  const sProbe& gen = *sim().generators()[0];
   const DevicePoint genGlyph = bench.canvas.worldToDevice(gen.getX(), gen.getY());
   chip().onRButtonDown(0, genGlyph.x + 4, genGlyph.y - 4);  // the glyph stands above it
   EXPECT_EQ(bench.ui.calls(), std::vector<std::string>{"runSignalGeneratorDialog"});
   probeAt(pin);
   probeAt(e.out(g));
   int reference = -1;
-  for (std::size_t i = 0; i < chip().globalWires().size(); ++i)
-    if (chip().globalWires()[i]->isReferenceLevelWire()) reference = static_cast<int>(i);
+  for (std::size_t i = 0; i < parts().layout.globalWires().size(); ++i)
+    if (parts().layout.globalWires()[i]->isReferenceLevelWire()) reference = static_cast<int>(i);
   ASSERT_GE(reference, 0);
   probeAt(bench.gwPt(reference));
   // An I/O cell pin that nothing drives: no link, no samples.
   probeAt(bench.pinPt("LA", 0));
-  ASSERT_EQ(chip().probes().size(), 4u);
+  ASSERT_EQ(sim().probes().size(), 4u);
   // A fifth probe does nothing.
   chip().createOscilloscopeProbe();
-  EXPECT_EQ(chip().placingProbe, 0);
-  EXPECT_EQ(chip().probes().size(), 4u);
+  EXPECT_EQ(sim().placingProbe(), 0);
+  EXPECT_EQ(sim().probes().size(), 4u);
 
   run(0, 0.0001, 0);
   SignalGenerator expected = square();
@@ -220,7 +222,7 @@ TEST_F(SimRun, ProbesReadGeneratorsModulesAndTheReferenceWire) {
   // A right click on a probe shows the scope.
   const std::size_t logged = scope().log()->size();
   const DevicePoint probeGlyph =
-      bench.canvas.worldToDevice(chip().probes()[0]->getX(), chip().probes()[0]->getY());
+      bench.canvas.worldToDevice(sim().probes()[0]->getX(), sim().probes()[0]->getY());
   chip().onRButtonDown(0, probeGlyph.x + 4, probeGlyph.y - 4);
   EXPECT_EQ(scope().log()->size(), logged + 1);
   EXPECT_EQ(scope().log()->back(), "showRestored");
@@ -259,7 +261,7 @@ TEST_F(SimRun, EscEndsTheRunAndTheShowingOfPrograms) {
   ASSERT_EQ(bench.sink.shown().size(), 1u);
   EXPECT_EQ(bench.sink.shown()[0].text, "Simulation terminated");
   EXPECT_EQ(bench.sink.shown()[0].caption, "Simulation");
-  EXPECT_EQ(chip().showEquations, 0);
+  EXPECT_EQ(sim().runSettings().showEquations, 0);
 }
 
 TEST_F(SimRun, ShownProgramsUntilRunLeaveTheSamplesAsTheyAre) {
@@ -277,10 +279,10 @@ TEST_F(SimRun, ShownProgramsUntilRunLeaveTheSamplesAsTheyAre) {
   display.answer(0);
   display.answer(0);
   display.answer(1);  // RUN
-  chip().showEquations = 1;
+  sim().runSettings().showEquations = 1;
   run(0, 0.00002);
   EXPECT_EQ(display.shown().size(), 3u);
-  EXPECT_EQ(chip().showEquations, 0);
+  EXPECT_EQ(sim().runSettings().showEquations, 0);
   EXPECT_EQ(scope().samples(1), plain);
 }
 
@@ -292,7 +294,7 @@ TEST_F(SimRun, AZeroDelayLoopAsksOnceARun) {
   e.wire(e.out(a), e.in(b));
   e.wire(e.in(a), e.out(b));
   chip().cancelMode();
-  ASSERT_EQ(chip().wires().size(), 2u) << e.lastRule();
+  ASSERT_EQ(parts().design.wires().size(), 2u) << e.lastRule();
   probeAt(e.out(a));
   const std::string question = "Zero-delay feedback loop detected.";
   bench.sink.answer(platform::AnswerYes);
@@ -327,7 +329,7 @@ TEST_F(SimFailures, AFailingModuleEndsTheRunAndTheNextRunWorks) {
   ASSERT_EQ(bench.sink.shown().size(), 1u);
   EXPECT_EQ(bench.sink.shown()[0].text, "Simulation terminated");
 
-  chip().removeCircuit(*loop);
+  parts().edits.removeCircuit(*loop);
   Circuit* noeq = e.place("(SIMNOEQ) SIMNOEQ Test", 2, 2, SimLibrary);
   ASSERT_NE(noeq, nullptr);
   e.wire(bench.pinPt("LC", 1), e.in(noeq));
@@ -339,7 +341,7 @@ TEST_F(SimFailures, AFailingModuleEndsTheRunAndTheNextRunWorks) {
   EXPECT_EQ(bench.sink.shown()[1].caption, "Problem");
   EXPECT_EQ(bench.sink.shown()[2].text, "Simulation terminated");
 
-  chip().removeCircuit(*noeq);
+  parts().edits.removeCircuit(*noeq);
   Circuit* g = e.G(2, 2);
   e.wire(bench.pinPt("LC", 1), e.in(g));
   chip().cancelMode();
@@ -369,7 +371,7 @@ TEST_F(SimFailures, AWorkerThatCannotStartShowsItsBoxOnceAndEndsTheRun) {
       << bench.sink.shown()[0].text;
   EXPECT_EQ(bench.sink.shown()[1].text, "Simulation terminated");
   EXPECT_TRUE(scope().samples(1).empty());
-  EXPECT_EQ(chip().simRunning, 0);
+  EXPECT_FALSE(sim().isSimulating());
 
   worker.setExecutableDirectory(platform::executableDirectory());
   run(0, 0.00001, 0);

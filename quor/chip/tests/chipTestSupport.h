@@ -40,9 +40,9 @@ inline void writeText(const std::string& path, const std::string& text) {
 }
 
 // The design file the model writes.
-inline std::string writeDesign(QXCA217& chip) {
+inline std::string writeDesign(ChipModel& chip) {
   std::string out;
-  EXPECT_EQ(chip.writeCircuitFile(out), 1);
+  EXPECT_EQ(partsOf(chip).files.writeCircuitFile(out), 1);
   return out;
 }
 
@@ -51,7 +51,7 @@ inline void readDesign(ChipBench& bench, const std::string& path) {
   bench.chip().setPathName(path);
   platform::LineReader in(path, 256);
   ASSERT_TRUE(in.isOpen()) << path;
-  EXPECT_EQ(bench.chip().readCircuitFile(in), 1);
+  EXPECT_EQ(bench.parts().files.readCircuitFile(in), 1);
 }
 
 // Frame f's data bytes that are not zero, as "index=HEX index=HEX", and its checksum.
@@ -88,7 +88,8 @@ inline RecordingScope::Log newLog() { return std::make_shared<std::vector<std::s
 
 class ChipTest : public ::testing::Test {
  protected:
-  QXCA217& chip() { return bench.chip(); }
+  ChipModel& chip() { return bench.chip(); }
+  ChipParts& parts() { return bench.parts(); }
   QImage snapshot() { return bench.image().copy(); }
 
   ChipBench bench;

@@ -37,7 +37,7 @@ int main(int argc, char* argv[]) {
   QGuiApplication app(argc, argv);
   quor::testing::ChipBench bench;
   bench.sink.answerFirstButtonWhenUnscripted();
-  quor::QXCA217& chip = bench.chip();
+  quor::ChipModel& chip = bench.chip();
   ChipGestures g(bench);
   bench.paint();
 
@@ -56,7 +56,7 @@ int main(int argc, char* argv[]) {
   g.click(g.in(c));
   const DevicePoint j = g.J(quor::testing::hIndex(4, 0), quor::testing::vIndex(3, 2));
   g.click(j);
-  ok &= check(chip.wires().size() == 3, "wiring");
+  ok &= check(partsOf(chip).design.wires().size() == 3, "wiring");
   chip.cancelMode();
 
   chip.enterBufferSwitchMode();

@@ -29,7 +29,7 @@ std::string demo(DesignChip chip) {
   }
 }
 
-std::function<std::unique_ptr<QXCA217>(ChipUi&)> maker(DesignChip chip) {
+std::function<std::unique_ptr<ChipModel>(ChipUi&)> maker(DesignChip chip) {
   if (chip == DesignChip::QXCA384) return twinMaker(2);
   if (chip == DesignChip::QXCA459) return twinMaker(3);
   return {};
@@ -159,8 +159,8 @@ TEST_P(ForeignDesign, IsRefusedBeforeAnythingChanges) {
   // The current design: one module at the first cell.
   ASSERT_NE(bench.placeAt(Library, G01, 1, 1), nullptr);
   const std::string before = writeDesign(bench.chip());
-  const std::vector<Circuit*> modules = bench.chip().circuits();
-  const ChipSettingsRecord settings = bench.chip().settings();
+  const std::vector<Circuit*> modules = bench.parts().design.circuits();
+  const ChipSettingsRecord settings = bench.parts().env.settings();
 
   std::string text = readText(demo(c.written));
   if (c.withoutWires) text = withoutSection(text, "WIRES:");
@@ -175,10 +175,10 @@ TEST_P(ForeignDesign, IsRefusedBeforeAnythingChanges) {
                               " and cannot be loaded on the " + designChipName(c.model) + ".\r\n";
   EXPECT_EQ(bench.ui.calls(), (std::vector<std::string>{"runLoadErrorsDialog(" + refusal + ")",
                                                         "requestNewDocument"}));
-  EXPECT_EQ(bench.chip().circuits(), modules);
+  EXPECT_EQ(bench.parts().design.circuits(), modules);
   // The path is the document's, handed over before the read.
   bench.chip().setPathName(settings.pathName);
-  EXPECT_EQ(bench.chip().settings(), settings);
+  EXPECT_EQ(bench.parts().env.settings(), settings);
   EXPECT_EQ(writeDesign(bench.chip()), before);
   EXPECT_EQ(readText(path), text);
 }
@@ -263,7 +263,7 @@ TEST(DesignFileEnd, WhatFollowsTheLastSectionIsNoCut) {
   writeText(path, readText(demo(DesignChip::RT73B15)) + "a note of the user\n\n");
   readDesign(bench, path);
   EXPECT_TRUE(bench.ui.loadErrorTexts().empty());
-  EXPECT_EQ(bench.chip().circuits().size(), 3u);
+  EXPECT_EQ(bench.parts().design.circuits().size(), 3u);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "chipTestSupport.h"
 #include "platform/testing/FakeSerialPort.h"
+#include "quor/chip/ConfigOutput.h"
 
 namespace quor::testing {
 
@@ -138,8 +139,8 @@ inline void prepare(ChipBench& b, int baud = 9600, double timeScale = 1.0) {
   record.port = 2;
   record.baud = baud;
   b.chip().setSettings(record, b.iniPath());
-  b.chip().downloadHooks().timeScale = timeScale;
-  b.chip().downloadHooks().sleep = [](int) {};
+  b.parts().config.downloadHooks().timeScale = timeScale;
+  b.parts().config.downloadHooks().sleep = [](int) {};
   b.sink.answerFirstButtonWhenUnscripted();
 }
 
@@ -161,7 +162,7 @@ struct FakeRun {
 
 inline void runFake(ChipBench& b, FakeRun& run, platform::testing::FakeSerialScript script,
                     bool openFails = false, int target = 0) {
-  b.chip().downloadHooks().open =
+  b.parts().config.downloadHooks().open =
       [&, script](const std::string& device) -> std::unique_ptr<platform::SerialPort> {
     run.opened = true;
     run.device = device;

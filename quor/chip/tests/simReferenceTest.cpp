@@ -91,7 +91,9 @@ class Design {
  public:
   Design() { bench.canvas.setInterpreterClient(&client); }
 
-  QXCA217& chip() { return bench.chip(); }
+  ChipModel& chip() { return bench.chip(); }
+
+  ChipParts& parts() { return bench.parts(); }
 
   // The entry placed with its reference cell at (column, row), its parameters set and calculated
   // as the parameters dialog's OK does.
@@ -109,10 +111,10 @@ class Design {
   DevicePoint in(const Circuit* c, int port = 0) { return e.in(c, port); }
   DevicePoint out(const Circuit* c) { return e.out(c); }
   void wire(DevicePoint a, DevicePoint b) {
-    const std::size_t before = chip().wires().size();
+    const std::size_t before = parts().design.wires().size();
     e.wire(a, b);
     chip().cancelMode();
-    EXPECT_EQ(chip().wires().size(), before + 1) << e.lastRule();
+    EXPECT_EQ(parts().design.wires().size(), before + 1) << e.lastRule();
   }
   // A generator on pin 1 of the I/O cell, wired to the point; the pin as a node to probe.
   DevicePoint drive(const std::string& ioCell, const SignalGenerator& settings, DevicePoint to) {
@@ -134,14 +136,14 @@ class Design {
     e.click(p);
   }
   void run(double stop) {
-    chip().simStartTime = 0;
-    chip().simStopTime = stop;
-    chip().simBatchSteps = 0;
+    parts().simulation->runSettings().startTime = 0;
+    parts().simulation->runSettings().stopTime = stop;
+    parts().simulation->runSettings().batchSteps = 0;
     chip().beginSimulation();
     for (const auto& box : bench.sink.shown()) ADD_FAILURE() << box.caption << ": " << box.text;
   }
   const std::vector<double>& samples(int channel) { return bench.ui.lastScope()->samples(channel); }
-  double step() { return chip().simTimeStep; }
+  double step() { return parts().simulation->runSettings().timeStep; }
 
   ChipBench bench;
   ChipGestures e{bench};

@@ -92,8 +92,8 @@ TEST_P(TwinCktDemo, RoundTripsWhateverTheViewAndLocale) {
     readDesign(bench, v.path);
     EXPECT_TRUE(bench.ui.loadErrorTexts().empty());
     EXPECT_FALSE(bench.ui.modified());
-    EXPECT_EQ(bench.chip().circuits().size(), GetParam() == 2 ? 1u : 3u);
-    EXPECT_EQ(bench.chip().wires().size(), GetParam() == 2 ? 2u : 4u);
+    EXPECT_EQ(bench.parts().design.circuits().size(), GetParam() == 2 ? 1u : 3u);
+    EXPECT_EQ(bench.parts().design.wires().size(), GetParam() == 2 ? 2u : 4u);
     EXPECT_EQ(writeDesign(bench.chip()), demo);
     std::setlocale(LC_NUMERIC, "C");
   }
@@ -120,8 +120,8 @@ TEST(TwinCkt, AMissingEntryLosesItsModuleAndItsWire) {
   EXPECT_EQ(l.errors,
             "     Corvane A's '(G99) Gone' IPmodule was not loaded\r\n"
             "\r\n1 wires could not be attached and were DELETED\r\n");
-  EXPECT_EQ(l.bench->chip().circuits().size(), 1u);
-  EXPECT_TRUE(l.bench->chip().wires().empty());
+  EXPECT_EQ(l.bench->parts().design.circuits().size(), 1u);
+  EXPECT_TRUE(l.bench->parts().design.wires().empty());
   // The cue plays to its end before the dialog shows.
   const auto& sounds = l.bench->sound.calls();
   ASSERT_FALSE(sounds.empty());
@@ -133,8 +133,8 @@ TEST(TwinCkt, AMissingEntryLosesItsModuleAndItsWire) {
 TEST(TwinCkt, AModuleOffTheCoreIsNotLoaded) {
   Loaded l = load(3, "off-chip.ckt");
   EXPECT_EQ(l.errors, "     Corvane A's '(F07) BandStop LoQ' IPmodule was not loaded\r\n");
-  EXPECT_TRUE(l.bench->chip().circuits().empty());
-  EXPECT_EQ(l.bench->chip().temporaryCircuit(), nullptr);
+  EXPECT_TRUE(l.bench->parts().design.circuits().empty());
+  EXPECT_EQ(l.bench->parts().design.temporaryCircuit(), nullptr);
 }
 
 TEST(TwinCkt, AFileEndingInsideAWireLosesThatWire) {
@@ -142,15 +142,15 @@ TEST(TwinCkt, AFileEndingInsideAWireLosesThatWire) {
   EXPECT_EQ(l.errors,
             "\r\n1 wires could not be attached and were DELETED\r\n"
             "\r\nThe file ends early: the rest of the design is missing.\r\n");
-  EXPECT_EQ(l.bench->chip().circuits().size(), 1u);
-  EXPECT_TRUE(l.bench->chip().wires().empty());
+  EXPECT_EQ(l.bench->parts().design.circuits().size(), 1u);
+  EXPECT_TRUE(l.bench->parts().design.wires().empty());
 }
 
 TEST(TwinCkt, ATenFieldSettingsLineKeepsTheVrefSection) {
   ChipBench bench{{}, twinMaker(2)};
   readDesign(bench, fixture("ten-settings.ckt"));
   EXPECT_TRUE(bench.ui.loadErrorTexts().empty());
-  const ChipSettingsRecord& s = bench.chip().settings();
+  const ChipSettingsRecord& s = bench.parts().env.settings();
   EXPECT_EQ(s.bias, 5);
   EXPECT_EQ(s.dividers, (std::array<std::int32_t, 4>{2, 2, 2, 2}));
   EXPECT_EQ(s.masterClock, 500.0f);
@@ -167,7 +167,7 @@ TEST(TwinCkt, AFirstModelFileIsRefusedAndANewDesignRequested) {
                           "QXCA384.\r\n");
   EXPECT_EQ(l.bench->ui.newDocumentRequests(), 1);
   EXPECT_EQ(l.bench->ui.calls().back(), "requestNewDocument");
-  EXPECT_EQ(l.bench->chip().settings().referenceCode, 188);
+  EXPECT_EQ(l.bench->parts().env.settings().referenceCode, 188);
 }
 
 }  // namespace

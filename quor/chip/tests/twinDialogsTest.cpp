@@ -21,7 +21,8 @@ class TwinDialogs : public ::testing::Test {
     bench = std::make_unique<ChipBench>(twinOptions({testLibrary()}), twinMaker(model));
     bench->sink.answerFirstButtonWhenUnscripted();
   }
-  QXCA217& chip() { return bench->chip(); }
+  ChipModel& chip() { return bench->chip(); }
+  ChipParts& parts() { return bench->parts(); }
   std::string values() {
     return platform::readProfileString("Settings", "Values", "", 256, bench->iniPath());
   }
@@ -29,7 +30,7 @@ class TwinDialogs : public ::testing::Test {
   Circuit* gainOnClock2() {
     Circuit* g = bench->placeAt(Library, G01, 1, 1);
     chip().cancelMode();
-    chip().setCalculation([](Circuit&, bool) { return std::string(); });
+    parts().env.setCalculation([](Circuit&, bool) { return std::string(); });
     setParameters(*bench, 1, 1, {"1"}, 2);
     return g;
   }
@@ -56,10 +57,10 @@ TEST_F(TwinDialogs, ChipSettingsSetTheClocks) {
   bench->ui.setModified(false);
   bench->ui.answerElectricalParams(ok("1000", {1, 2, 4, 8}));
   chip().chipSettingsDialog();
-  EXPECT_EQ(chip().settings().clocks, (std::array<float, 4>{1000, 500, 250, 125}));
-  EXPECT_EQ(chip().settings().outclk, 4);
+  EXPECT_EQ(parts().env.settings().clocks, (std::array<float, 4>{1000, 500, 250, 125}));
+  EXPECT_EQ(parts().env.settings().outclk, 4);
   for (int k = 0; k < 4; ++k) {
-    EXPECT_EQ(g->getClockFrequency(k), chip().settings().clocks[k]) << k;
+    EXPECT_EQ(g->getClockFrequency(k), parts().env.settings().clocks[k]) << k;
   }
   EXPECT_EQ(values(), FactoryLine);
   EXPECT_TRUE(bench->ui.modified());
@@ -98,13 +99,13 @@ TEST_F(TwinDialogs, SerialPortAndPreferences) {
   make(2);
   bench->ui.answerSerialPort({true, 2});
   chip().serialPortDialog();
-  EXPECT_EQ(chip().settings().port, 3);
+  EXPECT_EQ(parts().env.settings().port, 3);
   platform::writeProfileString("Settings", "Values", "garbage", bench->iniPath());
   bench->ui.answerSerialPort({});
   chip().serialPortDialog();
   EXPECT_EQ(bench->ui.calls().back(), "runSerialPortDialog(2)");
   EXPECT_EQ(values().substr(0, 2), "3 ");
-  EXPECT_EQ(chip().settings().port, 3);
+  EXPECT_EQ(parts().env.settings().port, 3);
 
   bench->ui.answerSound({true, 0});
   chip().preferencesDialog();
@@ -136,7 +137,7 @@ TEST_F(TwinDialogs, InformationText) {
   ASSERT_NE(bench->placeAt(Library, G01, 5, 4), nullptr);
   ASSERT_NE(bench->placeAt(Library, G01, 3, 2), nullptr);
   chip().cancelMode();
-  chip().setCalculation([](Circuit&, bool) { return std::string(); });
+  parts().env.setCalculation([](Circuit&, bool) { return std::string(); });
   EXPECT_EQ(chip().getCellInfoText(0).substr(0, 13), "Cell (A,1) - ");
   EXPECT_EQ(chip().getCellInfoText(1).substr(0, 13), "Cell (C,3) - ");
 }

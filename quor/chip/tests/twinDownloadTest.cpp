@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "downloadSupport.h"
+#include "quor/chip/ConfigOutput.h"
 #include "twinSupport.h"
 
 namespace quor::testing {
@@ -23,7 +24,7 @@ TEST(TwinDownload, TheFakeChipConfigures) {
     buildDemo(b, 2);
     prepare(b, 115200);
     b.sound.clear();
-    const std::string image = b.chip().buildConfigImage();
+    const std::string image = b.parts().config.buildConfigImage();
     b.chip().downloadConfig(target);
     const std::string sent = "\x02" + image + "\x03\x0A";
     EXPECT_EQ(device.received(sent.size()), sent);
@@ -38,7 +39,7 @@ TEST(TwinDownload, BadStatusAfterTenPollsAndSilence) {
     FakeChip device(silent ? std::deque<std::uint8_t>{} : std::deque<std::uint8_t>(20, 0x80));
     ChipBench b(twinPorts(device.device()), twinMaker(3));
     prepare(b, 9600, silent ? 0.01 : 1.0);
-    const std::string image = b.chip().buildConfigImage();
+    const std::string image = b.parts().config.buildConfigImage();
     b.chip().downloadConfig(0);
     const std::string sent = "\x02" + image + "\x03" + std::string(10, '\x0A');
     EXPECT_EQ(device.received(sent.size()), sent);

@@ -21,7 +21,8 @@ class TwinEditing : public ::testing::Test {
     bench = std::make_unique<ChipBench>(twinOptions(), twinMaker(model));
     e = std::make_unique<ChipGestures>(*bench);
   }
-  QXCA217& chip() { return bench->chip(); }
+  ChipModel& chip() { return bench->chip(); }
+  ChipParts& parts() { return bench->parts(); }
   Cues played() { return cues(bench->sound); }
 
   std::unique_ptr<ChipBench> bench;
@@ -34,8 +35,8 @@ TEST_F(TwinEditing, PlacementContinuesAndARefusedDropKeepsTheModule) {
   const DevicePoint anywhere{600, 400};
   e->move(anywhere);
   e->click(anywhere);
-  ASSERT_EQ(chip().circuits().size(), 1u);
-  const Circuit& placed = *chip().circuits()[0];
+  ASSERT_EQ(parts().design.circuits().size(), 1u);
+  const Circuit& placed = *parts().design.circuits()[0];
   EXPECT_FLOAT_EQ(placed.getX(), 50.0f);
   EXPECT_FLOAT_EQ(placed.getY(), 43.333332f);
   EXPECT_EQ(placed.getOriginX(), 1);
@@ -43,33 +44,33 @@ TEST_F(TwinEditing, PlacementContinuesAndARefusedDropKeepsTheModule) {
   EXPECT_EQ(placed.getSerial(), 2);
   EXPECT_TRUE(bench->ui.modified());
   EXPECT_EQ(played(), Cues{"Place.wav"});
-  ASSERT_NE(chip().temporaryCircuit(), nullptr);
-  EXPECT_EQ(chip().temporaryCircuit()->getSerial(), 3);
-  EXPECT_EQ(chip().placeMode(), 1);
+  ASSERT_NE(parts().design.temporaryCircuit(), nullptr);
+  EXPECT_EQ(parts().design.temporaryCircuit()->getSerial(), 3);
+  EXPECT_EQ(parts().modes.isPlacing(), 1);
 
   // The only cell is taken: one Error.wav, the copy stays in hand.
   e->click(anywhere);
   EXPECT_EQ(played(), (Cues{"Place.wav", "Error.wav"}));
-  EXPECT_EQ(chip().circuits().size(), 1u);
-  EXPECT_NE(chip().temporaryCircuit(), nullptr);
+  EXPECT_EQ(parts().design.circuits().size(), 1u);
+  EXPECT_NE(parts().design.temporaryCircuit(), nullptr);
 
   chip().onChar(27, 1, 0);
-  EXPECT_EQ(chip().circuits().size(), 1u);
-  EXPECT_EQ(chip().temporaryCircuit(), nullptr);
-  EXPECT_EQ(chip().placeMode(), 0);
+  EXPECT_EQ(parts().design.circuits().size(), 1u);
+  EXPECT_EQ(parts().design.temporaryCircuit(), nullptr);
+  EXPECT_EQ(parts().modes.isPlacing(), 0);
 }
 
 TEST_F(TwinEditing, ModulesOffTheCoreOrMissingAreNotHeld) {
   makeModel(3);
   EXPECT_EQ(e->place(F07, 5, 1), nullptr);
   EXPECT_EQ(played(), Cues{"Error.wav"});
-  EXPECT_NE(chip().temporaryCircuit(), nullptr);
+  EXPECT_NE(parts().design.temporaryCircuit(), nullptr);
   chip().cancelMode();
 
   const std::string text = chip().beginPlaceIPmodule(Library, "(G99) Gone", "");
   EXPECT_NE(text, "");
-  EXPECT_EQ(chip().temporaryCircuit(), nullptr);
-  EXPECT_EQ(chip().placeMode(), 0);
+  EXPECT_EQ(parts().design.temporaryCircuit(), nullptr);
+  EXPECT_EQ(parts().modes.isPlacing(), 0);
 }
 
 TEST_F(TwinEditing, MovingAModuleKeepsOrDropsItsWires) {
@@ -79,13 +80,13 @@ TEST_F(TwinEditing, MovingAModuleKeepsOrDropsItsWires) {
   e->wire(bench->ioPinPt(0, 1), e->in(g));
   e->wire(e->out(g), e->in(h));
   chip().cancelMode();
-  ASSERT_EQ(chip().wires().size(), 2u);
+  ASSERT_EQ(parts().design.wires().size(), 2u);
   const std::size_t cuesBefore = played().size();
 
   // Onto its own cell: wires kept.
   e->drag(bench->cellPt(1, 1), bench->cellPt(1, 1));
-  EXPECT_EQ(chip().wires().size(), 2u);
-  EXPECT_EQ(chip().moveMode(), 0);
+  EXPECT_EQ(parts().design.wires().size(), 2u);
+  EXPECT_EQ(parts().modes.isMoving(), 0);
   EXPECT_EQ(played().size(), cuesBefore + 1);
 
   // Esc mid-move: everything as before.
@@ -93,20 +94,20 @@ TEST_F(TwinEditing, MovingAModuleKeepsOrDropsItsWires) {
   e->move(bench->cellPt(1, 3));
   chip().onChar(27, 1, 0);
   EXPECT_EQ(g->getOriginY(), 1);
-  EXPECT_FLOAT_EQ(g->getX(), chip().zoneMarkerAt(1, 1)->getX());
-  EXPECT_EQ(chip().wires().size(), 2u);
-  EXPECT_EQ(chip().circuits().size(), 2u);
+  EXPECT_FLOAT_EQ(g->getX(), parts().layout.zoneMarkerAt(1, 1)->getX());
+  EXPECT_EQ(parts().design.wires().size(), 2u);
+  EXPECT_EQ(parts().design.circuits().size(), 2u);
 
   // Clicked without moving, it can be grabbed again.
   e->click(bench->cellPt(1, 1));
-  EXPECT_EQ(chip().moveMode(), 0);
+  EXPECT_EQ(parts().modes.isMoving(), 0);
   e->press(bench->cellPt(1, 1));
-  EXPECT_EQ(chip().moveMode(), 1);
+  EXPECT_EQ(parts().modes.isMoving(), 1);
   e->move(bench->cellPt(1, 2));
   const std::size_t beforeMove = played().size();
   e->release(bench->cellPt(1, 2));
   EXPECT_EQ(g->getOriginY(), 2);
-  EXPECT_TRUE(chip().wires().empty());
+  EXPECT_TRUE(parts().design.wires().empty());
   const Cues all = played();
   const Cues tail(all.begin() + static_cast<long>(beforeMove), all.end());
   EXPECT_EQ(tail, (Cues{"Place.wav", "Delete.wav", "Delete.wav"}));
@@ -124,26 +125,26 @@ TEST_F(TwinEditing, AClickStartsAPendingWireThatTheNextClickEnds) {
     e->press(a);
     e->move({a.x + step.x, a.y + step.y}, Left);
     e->release({a.x + step.x, a.y + step.y});
-    EXPECT_EQ(chip().wirePending(), 1);
-    EXPECT_TRUE(chip().wires().empty());
+    EXPECT_EQ(parts().modes.wirePending(), 1);
+    EXPECT_TRUE(parts().design.wires().empty());
     e->click(bench->ioPinPt(0, 1));
-    EXPECT_EQ(chip().wirePending(), 0);
-    ASSERT_EQ(chip().wires().size(), 1u);
-    chip().deleteWire(*chip().wires()[0]);
+    EXPECT_EQ(parts().modes.wirePending(), 0);
+    ASSERT_EQ(parts().design.wires().size(), 1u);
+    parts().edits.deleteWire(*parts().design.wires()[0]);
   }
   e->click(e->in(g));
-  EXPECT_EQ(chip().wirePending(), 1);
+  EXPECT_EQ(parts().modes.wirePending(), 1);
   bench->paint();
-  EXPECT_EQ(chip().wirePending(), 0);
-  EXPECT_TRUE(chip().wires().empty());
+  EXPECT_EQ(parts().modes.wirePending(), 0);
+  EXPECT_TRUE(parts().design.wires().empty());
 
   // A scroll ends wire mode.
   chip().enterWireMode();
   e->click(e->in(g));
-  ASSERT_EQ(chip().wirePending(), 1);
+  ASSERT_EQ(parts().modes.wirePending(), 1);
   chip().onScroll();
-  EXPECT_EQ(chip().wireMode(), 0);
-  EXPECT_EQ(chip().wirePending(), 0);
+  EXPECT_EQ(parts().modes.isWiring(), 0);
+  EXPECT_EQ(parts().modes.wirePending(), 0);
   EXPECT_EQ(bench->frame.statusText(), "For Help, press F1");
 }
 
@@ -158,8 +159,8 @@ TEST_F(TwinEditing, DeleteModeTakesAModuleWithItsWiresOnly) {
   // A wire that passes over g without ending there.
   e->wire(e->out(a), e->in(c));
   chip().cancelMode();
-  ASSERT_EQ(chip().wires().size(), 3u);
-  const Wire* crossing = chip().wires()[2];
+  ASSERT_EQ(parts().design.wires().size(), 3u);
+  const Wire* crossing = parts().design.wires()[2];
   const std::size_t before = played().size();
 
   chip().enterDeleteMode();
@@ -167,9 +168,9 @@ TEST_F(TwinEditing, DeleteModeTakesAModuleWithItsWiresOnly) {
   const Cues all = played();
   const Cues tail(all.begin() + static_cast<long>(before), all.end());
   EXPECT_EQ(tail, (Cues{"Delete.wav", "Delete.wav", "Delete.wav"}));
-  EXPECT_EQ(chip().circuits().size(), 3u);
-  ASSERT_EQ(chip().wires().size(), 1u);
-  EXPECT_EQ(chip().wires()[0], crossing);
+  EXPECT_EQ(parts().design.circuits().size(), 3u);
+  ASSERT_EQ(parts().design.wires().size(), 1u);
+  EXPECT_EQ(parts().design.wires()[0], crossing);
   EXPECT_EQ(a->getLinkCount(a->getPortCount() - 1), 1);
 }
 
@@ -180,7 +181,7 @@ TEST_F(TwinEditing, RightClickSetsParametersOutsidePlacement) {
   s.dividers = {1, 4, 1, 1};
   chip().setSettings(s, bench->iniPath());
   int calculations = 0;
-  chip().setCalculation([&](Circuit&, bool showCodes) {
+  parts().env.setCalculation([&](Circuit&, bool showCodes) {
     EXPECT_FALSE(showCodes);
     ++calculations;
     return std::string();
@@ -195,7 +196,7 @@ TEST_F(TwinEditing, RightClickSetsParametersOutsidePlacement) {
   const DevicePoint p = bench->cellPt(1, 1);
   chip().onRButtonDown(Right, p.x, p.y);
   EXPECT_EQ(calculations, 1);
-  EXPECT_NE(chip().temporaryCircuit(), nullptr);
+  EXPECT_NE(parts().design.temporaryCircuit(), nullptr);
 }
 
 TEST_F(TwinEditing, AClickOnAnIOCellClickAreaCountsAsAnEdit) {
@@ -205,7 +206,7 @@ TEST_F(TwinEditing, AClickOnAnIOCellClickAreaCountsAsAnEdit) {
   e->click(area);
   EXPECT_TRUE(bench->ui.modified());
   EXPECT_EQ(played(), Cues{"Place.wav"});
-  EXPECT_TRUE(chip().wires().empty());
+  EXPECT_TRUE(parts().design.wires().empty());
 
   bench->ui.setModified(false);
   chip().cancelMode();
@@ -232,26 +233,26 @@ TEST(GrabOffset, ANewModuleFollowsThePointerAfterAMove) {
   for (int model : {1, 2, 3}) {
     SCOPED_TRACE(model);
     ChipBench bench(
-        {}, model == 1 ? std::function<std::unique_ptr<QXCA217>(ChipUi&)>{} : twinMaker(model));
+        {}, model == 1 ? std::function<std::unique_ptr<ChipModel>(ChipUi&)>{} : twinMaker(model));
     ChipGestures e(bench);
-    QXCA217& chip = bench.chip();
+    ChipModel& chip = bench.chip();
     const Circuit* g = bench.placeAt(Library, G01, 1, 1);
     ASSERT_NE(g, nullptr);
     const DevicePoint at = bench.canvas.worldToDevice(g->getX(), g->getY());
     // The second model has one cell: the module goes back onto it.
     const DevicePoint to = model == 2 ? bench.cellPt(1, 1) : bench.cellPt(2, 1);
     e.press({at.x + 12, at.y + 10});
-    ASSERT_EQ(chip.moveMode(), 1);
+    ASSERT_EQ(partsOf(chip).modes.isMoving(), 1);
     e.move({to.x + 12, to.y + 10});
     e.release({to.x + 12, to.y + 10});
-    ASSERT_EQ(chip.moveMode(), 0);
-    ASSERT_EQ(chip.circuits().size(), 1u);
-    EXPECT_EQ(chip.circuits()[0]->getOriginX(), model == 2 ? 1 : 2);
+    ASSERT_EQ(partsOf(chip).modes.isMoving(), 0);
+    ASSERT_EQ(partsOf(chip).design.circuits().size(), 1u);
+    EXPECT_EQ(partsOf(chip).design.circuits()[0]->getOriginX(), model == 2 ? 1 : 2);
 
     ASSERT_EQ(chip.beginPlaceIPmodule(Library, G01, ""), "");
     for (const DevicePoint pointer : {DevicePoint{300, 200}, DevicePoint{420, 330}}) {
       e.move(pointer);
-      const Circuit* held = chip.temporaryCircuit();
+      const Circuit* held = partsOf(chip).design.temporaryCircuit();
       ASSERT_NE(held, nullptr);
       const WorldPoint expected = bench.canvas.deviceToWorld(pointer.x, pointer.y);
       EXPECT_FLOAT_EQ(held->getX(), expected.x);
@@ -277,7 +278,7 @@ TEST(TwinSimulation, TheFiveCommandsDoNothing) {
       SCOPED_TRACE(std::to_string(model) + " " + command.name);
       ChipBench bench(twinOptions(), twinMaker(model));
       buildDemo(bench, model);
-      QXCA217& chip = bench.chip();
+      ChipModel& chip = bench.chip();
       const std::string design = writeDesign(chip);
       const std::size_t statusCalls = bench.frame.calls().size();
       const std::size_t sounds = bench.sound.calls().size();
@@ -291,11 +292,10 @@ TEST(TwinSimulation, TheFiveCommandsDoNothing) {
       EXPECT_TRUE(bench.sink.shown().empty());
       EXPECT_EQ(bench.frame.calls().size(), statusCalls);
       EXPECT_EQ(bench.sound.calls().size(), sounds);
-      EXPECT_EQ(chip.temporaryCircuit(), nullptr);
-      EXPECT_TRUE(chip.probes().empty());
-      EXPECT_TRUE(chip.generators().empty());
-      EXPECT_EQ(chip.scopeWindow(), nullptr);
-      EXPECT_EQ(chip.placingProbe + chip.placingGenerator + chip.simRunning, 0);
+      EXPECT_EQ(partsOf(chip).design.temporaryCircuit(), nullptr);
+      // No probe, generator, scope window or run: these models have no simulation at all.
+      EXPECT_EQ(bench.parts().simulation, nullptr);
+      EXPECT_FALSE(chip.isSimulating());
       EXPECT_EQ(writeDesign(chip), design);
     }
   }

@@ -8,6 +8,7 @@
 #include "downloadSupport.h"
 #include "platform/lineReader.h"
 #include "platform/paths.h"
+#include "quor/chip/ConfigOutput.h"
 #include "quor/chip/configFiles.h"
 #include "twinSupport.h"
 
@@ -17,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The eight forms of the model's design, written into dir; by name.
-std::map<std::string, std::string> writeForms(QXCA217& chip, const std::string& dir) {
+std::map<std::string, std::string> writeForms(ChipModel& chip, const std::string& dir) {
   fs::create_directories(dir);
   {
     const platform::CurrentDirectoryGuard here(dir);
@@ -42,9 +43,9 @@ TEST_P(TwinEndToEnd, SavedReadWrittenAndDownloaded) {
   {
     ChipBench bench(twinOptions(), twinMaker(model));
     buildDemo(bench, model);
-    ASSERT_EQ(bench.chip().writeCircuitFile(design), 1);
+    ASSERT_EQ(bench.parts().files.writeCircuitFile(design), 1);
     bench.chip().setPathName("/d/demo.ckt");
-    image = bench.chip().buildConfigImage();
+    image = bench.parts().config.buildConfigImage();
     built = writeForms(bench.chip(), bench.startDirectory() + "/../built");
   }
   ChipBench bench(portsIni(device.device()), twinMaker(model));
@@ -52,7 +53,7 @@ TEST_P(TwinEndToEnd, SavedReadWrittenAndDownloaded) {
   writeText(path, design);
   bench.chip().setPathName(path);
   platform::LineReader in(path, 256);
-  ASSERT_EQ(bench.chip().readCircuitFile(in), 1);
+  ASSERT_EQ(bench.parts().files.readCircuitFile(in), 1);
   const std::map<std::string, std::string> read = writeForms(bench.chip(), path + ".out");
   ASSERT_EQ(read.size(), 8u);
   EXPECT_EQ(read, built);

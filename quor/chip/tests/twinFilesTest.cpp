@@ -8,6 +8,7 @@
 #include "chipEditSupport.h"
 #include "platform/paths.h"
 #include "platform/saveFile.h"
+#include "quor/chip/ConfigOutput.h"
 #include "quor/chip/configFiles.h"
 #include "twinSupport.h"
 
@@ -23,7 +24,8 @@ class TwinFiles : public ::testing::Test {
     dir = bench.startDirectory() + "/../written";
     fs::create_directories(dir);
   }
-  QXCA217& chip() { return bench.chip(); }
+  ChipModel& chip() { return bench.chip(); }
+  ChipParts& parts() { return bench.parts(); }
   // Writes form `code` with `dir` current, as the designer runs it; the directory is restored.
   void write(int code) {
     const platform::CurrentDirectoryGuard here(dir);
@@ -44,7 +46,7 @@ TEST_F(TwinFiles, TheDemoInEightFormsReadBackBySrecord) {
   chip().setPathName("/elsewhere/demo.ckt");
   for (int code = 5; code <= 12; ++code) write(code);
   const std::string bin = readText(at("demo.bin"));
-  const std::vector<std::uint8_t> image = imageBytes(chip().buildConfigImage());
+  const std::vector<std::uint8_t> image = imageBytes(parts().config.buildConfigImage());
   EXPECT_EQ(bin, std::string(image.begin(), image.end()));
   const struct {
     const char* name;

@@ -7,6 +7,7 @@
 
 #include "chipEditSupport.h"
 #include "platform/lineReader.h"
+#include "quor/chip/ConfigOutput.h"
 #include "twinSupport.h"
 
 namespace quor::testing {
@@ -93,7 +94,7 @@ TEST(TwinImage, FramesOfDesigns) {
                    "0 0\n0 0\nEND:\nSETTINGS:\n8 1 1 1 1 1000.000000 1000.000000 1000.000000 "
                    "1000.000000 1000.000000 188 1\nEND:\n");
          platform::LineReader in(path, 256);
-         ASSERT_EQ(b.chip().readCircuitFile(in), 1);
+         ASSERT_EQ(b.parts().files.readCircuitFile(in), 1);
        },
        {{0, "23=04 (51)"}}},
       {"model 2, G01",
@@ -167,10 +168,10 @@ TEST(TwinImage, FramesOfDesigns) {
     ChipGestures e(bench);
     c.build(bench, e);
     bench.chip().cancelMode();
-    const std::string image = bench.chip().buildConfigImage();
+    const std::string image = bench.parts().config.buildConfigImage();
     expectFrames(c.model, image, c.frames);
     // The clearing run leaves the cells so that a second build gives the same image.
-    EXPECT_EQ(bench.chip().buildConfigImage(), image);
+    EXPECT_EQ(bench.parts().config.buildConfigImage(), image);
     EXPECT_TRUE(bench.sink.shown().empty());
   }
 }
@@ -181,7 +182,7 @@ TEST(TwinImage, AModuleWithoutBitStreamWarnsOncePerBuild) {
   ASSERT_NE(bench.placeAt("Test Modules", "(NOBIT01) No Bit Stream", 1, 1), nullptr);
   bench.chip().cancelMode();
   for (int build = 1; build <= 2; ++build) {
-    expectFrames(3, bench.chip().buildConfigImage(), {});
+    expectFrames(3, bench.parts().config.buildConfigImage(), {});
     ASSERT_EQ(bench.sink.shown().size(), static_cast<std::size_t>(build));
     EXPECT_EQ(bench.sink.shown().back().caption, "info");
     EXPECT_EQ(bench.sink.shown().back().text, "Warning:  Empty CorecellBitStream encountered.");

@@ -14,9 +14,9 @@
 namespace quor::testing {
 namespace {
 
-std::array<int, 5> cellTypeCounts(const QXCA217& chip) {
+std::array<int, 5> cellTypeCounts(ChipModel& chip) {
   std::array<int, 5> n{};
-  for (const auto& c : chip.cells()) ++n.at(c->getCellType());
+  for (const auto& c : partsOf(chip).layout.cells()) ++n.at(c->getCellType());
   return n;
 }
 
@@ -26,30 +26,31 @@ struct Origin {
   bool operator==(const Origin&) const = default;
 };
 
-std::vector<Origin> ioOrigins(const QXCA217& chip) {
+std::vector<Origin> ioOrigins(ChipModel& chip) {
   std::vector<Origin> out;
-  for (const auto& io : chip.ioCells()) out.push_back({io->getOriginX(), io->getOriginY()});
+  for (const auto& io : partsOf(chip).layout.ioCells())
+    out.push_back({io->getOriginX(), io->getOriginY()});
   return out;
 }
 
 TEST(TwinLayout, SecondModelHasOneCellSixIOCellsAndItsLabel) {
   ChipBench bench{{}, twinMaker(2)};
-  const QXCA217& chip = bench.chip();
+  ChipModel& chip = bench.chip();
   EXPECT_EQ(cellTypeCounts(chip), (std::array<int, 5>{2, 1, 2, 3, 1}));
-  ASSERT_EQ(chip.zoneMarkers().size(), 1u);
-  const ZoneMarker& marker = *chip.zoneMarkers()[0];
+  ASSERT_EQ(partsOf(chip).layout.zoneMarkers().size(), 1u);
+  const ZoneMarker& marker = *partsOf(chip).layout.zoneMarkers()[0];
   EXPECT_FLOAT_EQ(marker.getX(), 50.0f);
   EXPECT_FLOAT_EQ(marker.getY(), 43.333332f);
   EXPECT_EQ(bench.canvas.worldToDevice(marker.getX(), marker.getY()), (DevicePoint{384, 233}));
   EXPECT_EQ(ioOrigins(chip), (std::vector<Origin>{{0, 1}, {2, 1}, {0, 2}, {2, 2}, {1, 0}, {2, 0}}));
-  const auto* l1 = dynamic_cast<const iocell384*>(chip.ioCells()[0].get());
+  const auto* l1 = dynamic_cast<const iocell384*>(partsOf(chip).layout.ioCells()[0].get());
   ASSERT_NE(l1, nullptr);
   EXPECT_EQ(l1->getName(), "IN");
   EXPECT_EQ(l1->getOrientation(), IOCellLeft);
-  EXPECT_EQ(dynamic_cast<const iocell384&>(*chip.ioCells()[4]).getName(), "OUT");
-  EXPECT_NE(chip.zoneManager(), nullptr);
-  EXPECT_TRUE(chip.globalWires().empty());
-  EXPECT_TRUE(chip.contacts().empty());
+  EXPECT_EQ(dynamic_cast<const iocell384&>(*partsOf(chip).layout.ioCells()[4]).getName(), "OUT");
+  EXPECT_NE(partsOf(chip).layout.zoneManager(), nullptr);
+  EXPECT_TRUE(partsOf(chip).layout.globalWires().empty());
+  EXPECT_TRUE(partsOf(chip).layout.contacts().empty());
 
   // The label is drawn: a black image gains white where the label stands.
   bench.paint();
@@ -65,11 +66,11 @@ TEST(TwinLayout, SecondModelHasOneCellSixIOCellsAndItsLabel) {
 
 TEST(TwinLayout, ThirdModelHasTwentyCellsAndSixteenIOCells) {
   ChipBench bench{{}, twinMaker(3)};
-  const QXCA217& chip = bench.chip();
+  ChipModel& chip = bench.chip();
   EXPECT_EQ(cellTypeCounts(chip), (std::array<int, 5>{6, 4, 6, 6, 20}));
-  ASSERT_EQ(chip.zoneMarkers().size(), 20u);
-  EXPECT_FLOAT_EQ(chip.zoneMarkers()[0]->getExtra(), 10.0f);
-  EXPECT_EQ(chip.zoneManager(), nullptr);
+  ASSERT_EQ(partsOf(chip).layout.zoneMarkers().size(), 20u);
+  EXPECT_FLOAT_EQ(partsOf(chip).layout.zoneMarkers()[0]->getExtra(), 10.0f);
+  EXPECT_EQ(partsOf(chip).layout.zoneManager(), nullptr);
   std::vector<Origin> expected;
   for (int k = 1; k <= 4; ++k) {
     expected.push_back({0, k});
@@ -83,9 +84,9 @@ TEST(TwinLayout, ThirdModelHasTwentyCellsAndSixteenIOCells) {
 
   // The layout is built once.
   bench.paint();
-  EXPECT_EQ(chip.ioCells().size(), 16u);
-  EXPECT_EQ(chip.zoneMarkers().size(), 20u);
-  EXPECT_EQ(chip.cells().size(), 42u);
+  EXPECT_EQ(partsOf(chip).layout.ioCells().size(), 16u);
+  EXPECT_EQ(partsOf(chip).layout.zoneMarkers().size(), 20u);
+  EXPECT_EQ(partsOf(chip).layout.cells().size(), 42u);
 }
 
 // The third model's I/O cells stand beside the core: nothing of a cell (body, pins, element)
@@ -99,18 +100,19 @@ TEST(TwinLayout, ThirdModelIOCellsLeaveTheCoreClear) {
     options.width = size.width();
     options.height = size.height();
     ChipBench bench{options, twinMaker(3)};
-    QXCA217& chip = bench.chip();
+    ChipModel& chip = bench.chip();
     for (const auto& [column, row] : {std::pair{1, 1}, {5, 1}, {1, 4}, {5, 4}, {3, 1}, {1, 2}}) {
       ASSERT_NE(bench.placeAt(Library, G01, column, row), nullptr);
     }
     bench.paint();
     // The core alone.
     bench.host.backBuffer().fill(Qt::black);
-    chip.drawZoneMarkers();
-    for (Circuit* c : chip.circuits()) chip.layoutAndDrawCircuit(*c, 3);
+    partsOf(chip).layout.drawZoneMarkers();
+    for (Circuit* c : partsOf(chip).design.circuits())
+      partsOf(chip).design.layoutAndDrawCircuit(*c, 3);
     const QImage core = bench.image().copy();
-    for (std::size_t i = 0; i < chip.ioCells().size(); ++i) {
-      const auto& io = dynamic_cast<const ConnectorIOCell&>(*chip.ioCells()[i]);
+    for (std::size_t i = 0; i < partsOf(chip).layout.ioCells().size(); ++i) {
+      const auto& io = dynamic_cast<const ConnectorIOCell&>(*partsOf(chip).layout.ioCells()[i]);
       for (const DeviceRect& r :
            {io.getBodyRect(), io.getPinRect(0), io.getPinRect(1), io.getRectA()}) {
         const DeviceRect n = r.normalized();
@@ -136,12 +138,14 @@ TEST(TwinLayout, ADesignFromBeforeThePinsMovedKeepsItsWires) {
     ChipBench bench{options, twinMaker(3)};
     readDesign(bench, std::string(CHIP_TEST_DATA) + "/ckt2/demo-qxca459-earlier-pads.ckt");
     EXPECT_TRUE(bench.ui.loadErrorTexts().empty());
-    ASSERT_EQ(bench.chip().wires().size(), 4u);
-    const Wire& in = *bench.chip().wires()[0];
-    EXPECT_EQ(in.getEndA().ioCell, bench.chip().ioCells()[0].get());
+    ASSERT_EQ(bench.parts().design.wires().size(), 4u);
+    const Wire& in = *bench.parts().design.wires()[0];
+    EXPECT_EQ(in.getEndA().ioCell, bench.parts().layout.ioCells()[0].get());
     EXPECT_EQ(in.getEndA().port, 1);
-    EXPECT_EQ(bench.chip().wires()[2]->getEndB().ioCell, bench.chip().ioCells()[7].get());
-    EXPECT_EQ(bench.chip().wires()[3]->getEndB().ioCell, bench.chip().ioCells()[15].get());
+    EXPECT_EQ(bench.parts().design.wires()[2]->getEndB().ioCell,
+              bench.parts().layout.ioCells()[7].get());
+    EXPECT_EQ(bench.parts().design.wires()[3]->getEndB().ioCell,
+              bench.parts().layout.ioCells()[15].get());
     if (size == QSize(768, 537)) {
       EXPECT_EQ(writeDesign(bench.chip()), readText(demoPath(3)));
     }
@@ -162,7 +166,7 @@ TEST(TwinLayout, DeletedThroughTheInterfaceInEveryState) {
     ASSERT_NE(b, nullptr);
     e.wire(e.out(a), e.in(b));
     bench.chip().cancelMode();
-    ASSERT_EQ(bench.chip().wires().size(), 1u);
+    ASSERT_EQ(bench.parts().design.wires().size(), 1u);
     if (state == 1) bench.chip().beginPlaceIPmodule(Library, G01, "");
     if (state == 2) e.press(bench.cellPt(1, 1));
     std::unique_ptr<ChipModel> model = std::move(bench.model);

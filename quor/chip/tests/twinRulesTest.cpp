@@ -28,7 +28,8 @@ class TwinRules : public ::testing::Test {
     bench = std::make_unique<ChipBench>(twinOptions({testLibrary()}), twinMaker(model));
     e = std::make_unique<ChipGestures>(*bench);
   }
-  QXCA217& chip() { return bench->chip(); }
+  ChipModel& chip() { return bench->chip(); }
+  ChipParts& parts() { return bench->parts(); }
   Circuit* G(int column, int row) { return bench->placeAt(Library, G01, column, row); }
   DevicePoint pin(int io, int which) { return bench->ioPinPt(io, which); }
   // A wire drawn from a to b; the rule's text.
@@ -96,7 +97,7 @@ TEST_F(TwinRules, ThirdModelNeighbours) {
     makeModel(3);
     const auto [a, b] = c.ends(*this);
     EXPECT_EQ(wire(a, b), c.rule);
-    EXPECT_EQ(chip().wires().size(), std::string(c.rule) == Allowed ? 1u : 0u);
+    EXPECT_EQ(parts().design.wires().size(), std::string(c.rule) == Allowed ? 1u : 0u);
   }
 }
 
@@ -106,10 +107,10 @@ TEST_F(TwinRules, SecondModelRefusals) {
   EXPECT_EQ(wire(pin(L(1), In), pin(R(1), In)), "Cannot connect two IO Cell connectors");
   EXPECT_EQ(wire(e->out(g), pin(L(1), Out)), "Cannot connect two inputs or two outputs");
   EXPECT_EQ(wire(e->in(g), e->in(g)), "Cannot connect a circuit contact to itself");
-  EXPECT_TRUE(chip().wires().empty());
+  EXPECT_TRUE(parts().design.wires().empty());
   // Its own output into its input: route kind -1, allowed.
   EXPECT_EQ(wire(e->out(g), e->in(g)), Allowed);
-  EXPECT_EQ(chip().wires().size(), 1u);
+  EXPECT_EQ(parts().design.wires().size(), 1u);
 }
 
 TEST_F(TwinRules, OneConnectionIntoAnInput) {
@@ -118,7 +119,7 @@ TEST_F(TwinRules, OneConnectionIntoAnInput) {
   EXPECT_EQ(wire(pin(L(1), Out), e->in(g)), Allowed);
   EXPECT_EQ(wire(pin(L(2), Out), e->in(g)),
             "Sorry, only one connection is allowed to an input contact");
-  EXPECT_EQ(chip().wires().size(), 1u);
+  EXPECT_EQ(parts().design.wires().size(), 1u);
 }
 
 TEST_F(TwinRules, AReleaseOnNothingOrAClickAreaIsRefused) {
@@ -129,10 +130,10 @@ TEST_F(TwinRules, AReleaseOnNothingOrAClickAreaIsRefused) {
     SCOPED_TRACE(::testing::PrintToString(target));
     const std::size_t before = bench->sound.calls().size();
     EXPECT_EQ(wire(e->out(g), target), "Cannot connect here");
-    EXPECT_TRUE(chip().wires().empty());
+    EXPECT_TRUE(parts().design.wires().empty());
     ASSERT_EQ(bench->sound.calls().size(), before + 1);
     EXPECT_EQ(cues(bench->sound).back(), "Error.wav");
-    EXPECT_EQ(chip().wirePending(), 0);
+    EXPECT_EQ(parts().modes.wirePending(), 0);
   }
 }
 
@@ -161,7 +162,7 @@ TEST_F(TwinRules, ASecondInputOfAClassSwitchesToPathMode) {
   EXPECT_EQ(d->getPortLink2(1), 1);
   EXPECT_EQ(d->getPortRecord(1).linkIndex, 4);
 
-  chip().deleteWire(*chip().wires()[1]);
+  parts().edits.deleteWire(*parts().design.wires()[1]);
   EXPECT_EQ(d->getPortLink(1), 0);
   EXPECT_EQ(d->getPortLink2(1), 0);
   EXPECT_EQ(d->getPortRecord(1).linkIndex, -1);
@@ -174,9 +175,9 @@ TEST_F(TwinRules, AnOutputFeedsSeveralIOCells) {
   EXPECT_EQ(wire(e->out(g), pin(R(1), In)), Allowed);
   EXPECT_EQ(wire(e->out(g), pin(4, In)), Allowed);
   EXPECT_EQ(g->getLinkCount(output), 2);
-  chip().deleteWire(*chip().wires()[0]);
+  parts().edits.deleteWire(*parts().design.wires()[0]);
   EXPECT_EQ(g->getLinkCount(output), 1);
-  EXPECT_EQ(chip().wires().size(), 1u);
+  EXPECT_EQ(parts().design.wires().size(), 1u);
 }
 
 }  // namespace

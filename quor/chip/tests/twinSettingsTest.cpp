@@ -18,7 +18,7 @@ class TwinSettings : public ::testing::TestWithParam<int> {
   std::string values() {
     return platform::readProfileString("Settings", "Values", "", 256, bench.iniPath());
   }
-  std::unique_ptr<QXCA217> fresh() { return twinMaker(GetParam())(bench.ui); }
+  std::unique_ptr<ChipModel> fresh() { return twinMaker(GetParam())(bench.ui); }
 
   ChipBench bench{{}, twinMaker(GetParam())};
 };
@@ -40,7 +40,7 @@ TEST_P(TwinSettings, FirstRunWritesTheDefaultLineAndStartsFromChipDefaults) {
                                           "", 256, bench.iniPath()),
               "unused");
   }
-  const ChipSettingsRecord& s = bench.chip().settings();
+  const ChipSettingsRecord& s = bench.parts().env.settings();
   expectChipDefaults(s);
   EXPECT_EQ(s.port, 1);
   EXPECT_EQ(s.sound, 1);
@@ -65,7 +65,7 @@ TEST_P(TwinSettings, BadFieldsTakeTheChipDefaults) {
 }
 
 TEST_P(TwinSettings, ChipDefaultsHandOnPortAndSound) {
-  QXCA217& chip = bench.chip();
+  ChipModel& chip = bench.chip();
   ChipSettingsRecord r = chip.copyChipState(0);
   r.port = 3;
   r.sound = 0;
@@ -79,7 +79,7 @@ TEST_P(TwinSettings, ChipDefaultsHandOnPortAndSound) {
   EXPECT_EQ(kept.outclk, 2);
   EXPECT_EQ(chip.copyChipState(0).dividers, (std::array<std::int32_t, 4>{2, 4, 8, 16}));
 
-  ASSERT_EQ(chip.saveSettings(1), 1);
+  ASSERT_EQ(partsOf(chip).env.saveSettings(1), 1);
   EXPECT_EQ(values(),
             "3 3 188 1 1 1 1 1000.000000 1000.000000 1000.000000 1000.000000 1000.000000 0 1 1");
 }
@@ -142,7 +142,7 @@ TEST(ValuesLine, IsReadInTheLayoutOfTheChipModel) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     platform::writeProfileString("Settings", "Values", c.line, ini);
-    std::unique_ptr<QXCA217> model =
+    std::unique_ptr<ChipModel> model =
         c.model == 1 ? std::make_unique<QXCA217>(bench.ui) : twinMaker(c.model)(bench.ui);
     EXPECT_EQ(summary(model->loadSettings(ini)), c.read);
   }

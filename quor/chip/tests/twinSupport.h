@@ -13,9 +13,9 @@
 
 namespace quor::testing {
 
-inline std::function<std::unique_ptr<QXCA217>(ChipUi&)> twinMaker(int model) {
-  if (model == 2) return [](ChipUi& ui) { return std::make_unique<QXCA384>(ui); };
-  return [](ChipUi& ui) { return std::make_unique<QXCA459>(ui); };
+inline std::function<std::unique_ptr<ChipModel>(ChipUi&)> twinMaker(int model) {
+  if (model == 2) return [](ChipUi& ui) { return newQXCA384(ui); };
+  return [](ChipUi& ui) { return newQXCA459(ui); };
 }
 
 inline ChipBenchOptions twinOptions(std::vector<std::string> libraries = {}) {
@@ -57,19 +57,19 @@ inline std::string demoPath(int model) {
 // (2, 1) and (5, 4); L1 out into the first, the first into the second, the third into R4 and
 // B4.
 inline void buildDemo(ChipBench& bench, int model) {
-  QXCA217& chip = bench.chip();
+  ChipModel& chip = bench.chip();
   ChipGestures e(bench);
   if (model == 2) {
     Circuit* g = e.place(G01, 1, 1);
     ASSERT_NE(g, nullptr);
     chip.cancelMode();
     // The parameters as they stand: no estimate is needed.
-    chip.setCalculation([](Circuit&, bool) { return std::string(); });
+    partsOf(chip).env.setCalculation([](Circuit&, bool) { return std::string(); });
     setParameters(bench, 1, 1, {"1", "25"}, 1);
     e.wire(bench.ioPinPt(0, 1), e.in(g));
     e.wire(e.out(g), bench.ioPinPt(1, 0));
     chip.cancelMode();
-    ASSERT_EQ(chip.wires().size(), 2u);
+    ASSERT_EQ(partsOf(chip).design.wires().size(), 2u);
     return;
   }
   Circuit* a = e.place(G01, 1, 1);
@@ -82,7 +82,7 @@ inline void buildDemo(ChipBench& bench, int model) {
   e.wire(e.out(c), bench.ioPinPt(7, 0));
   e.wire(e.out(c), bench.ioPinPt(15, 0));
   chip.cancelMode();
-  ASSERT_EQ(chip.wires().size(), 4u);
+  ASSERT_EQ(partsOf(chip).design.wires().size(), 4u);
 }
 
 }  // namespace quor::testing

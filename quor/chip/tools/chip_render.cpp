@@ -56,7 +56,7 @@ int main(int argc, char* argv[]) {
   platform::ScopedMessageSink sinkGuard(sink);
 
   quor::testing::HeadlessChip headless(start, make);
-  quor::QXCA217* chip = headless.chip.get();
+  quor::ChipModel* chip = headless.chip.get();
   quor::testing::FakeCanvasHost& host = headless.host;
   if (args.size() == 5) {
     const std::string message = chip->beginPlaceIPmodule(args[3], args[4], "");

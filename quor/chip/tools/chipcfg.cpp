@@ -27,6 +27,7 @@
 #include "platform/paths.h"
 #include "platform/testing/scriptedFileDialogs.h"
 #include "quor/chip/ChipVariant.h"
+#include "quor/chip/ConfigOutput.h"
 #include "quor/chip/configFiles.h"
 #include "quor/chip/newChipModel.h"
 #include "quor/chip/testing/HeadlessChip.h"
@@ -134,7 +135,7 @@ int main(int argc, char* argv[]) {
 
   quor::testing::HeadlessChip headless(start, make);
   quor::testing::ScriptedChipUi& ui = headless.ui;
-  quor::QXCA217& chip = *headless.chip;
+  quor::ChipModel& chip = *headless.chip;
   int status = 0;
   if (!design.empty()) {
     platform::LineReader reader(design, 256);
@@ -152,7 +153,7 @@ int main(int argc, char* argv[]) {
   }
 
   if (image) {
-    std::printf("%s\n", chip.buildConfigImage().c_str());
+    std::printf("%s\n", partsOf(chip).config.buildConfigImage().c_str());
   } else if (inCurrentDirectory) {
     chip.setPathName(designName);
     const platform::CurrentDirectoryGuard here(

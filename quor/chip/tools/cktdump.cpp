@@ -49,22 +49,23 @@ int indexOf(const std::vector<T>& list, const void* item) {
 }
 
 // The first model's I/O cells by name, the others' by list index.
-std::string ioName(const quor::QXCA217& chip, const quor::IOCellBase* io) {
+std::string ioName(const quor::ChipParts& parts, const quor::IOCellBase* io) {
   if (const auto* named = dynamic_cast<const quor::IOCell*>(io)) return named->getName();
-  return "io" + std::to_string(indexOf(chip.ioCells(), io));
+  return "io" + std::to_string(indexOf(parts.layout.ioCells(), io));
 }
 
-std::string endText(const quor::QXCA217& chip, const quor::PickedNode& end) {
+std::string endText(const quor::ChipParts& parts, const quor::PickedNode& end) {
   using namespace quor;
   switch (end.kind) {
     case NodePort:
-      return platform::formatNumber("port %d:%d", indexOf(chip.circuits(), end.circuit), end.port);
+      return platform::formatNumber("port %d:%d", indexOf(parts.design.circuits(), end.circuit),
+                                    end.port);
     case NodeIOCell:
-      return "pin " + ioName(chip, end.ioCell) + ":" + std::to_string(end.port);
+      return "pin " + ioName(parts, end.ioCell) + ":" + std::to_string(end.port);
     case NodeGlobalWire: {
-      const int a = indexOf(chip.globalWires(), end.wireA);
+      const int a = indexOf(parts.layout.globalWires(), end.wireA);
       if (end.junction == 0 || end.wireB == nullptr) return platform::formatNumber("gw %d", a);
-      const int b = indexOf(chip.globalWires(), end.wireB);
+      const int b = indexOf(parts.layout.globalWires(), end.wireB);
       return platform::formatNumber("junction %d+%d", std::min(a, b), std::max(a, b));
     }
     default:
@@ -121,15 +122,15 @@ int main(int argc, char* argv[]) {
   quor::testing::HeadlessChip headless(start, make);
   quor::testing::ScriptedChipUi& ui = headless.ui;
   ui.expectLoadErrors(1000);
-  quor::QXCA217* chip = headless.chip.get();
+  quor::ChipModel* chip = headless.chip.get();
   if (reader) {
     chip->setPathName(input);
-    chip->readCircuitFile(*reader);
+    partsOf(*chip).files.readCircuitFile(*reader);
   }
 
-  const quor::QXCA217& c = *chip;
-  for (std::size_t i = 0; i < c.circuits().size(); ++i) {
-    const quor::Circuit& m = *c.circuits()[i];
+  const quor::ChipParts& c = headless.parts();
+  for (std::size_t i = 0; i < c.design.circuits().size(); ++i) {
+    const quor::Circuit& m = *c.design.circuits()[i];
     std::printf("module %zu \"%s\" \"%s\" cell %d %d at %s\n", i, m.getLibraryName().c_str(),
                 m.getLibraryEntry().c_str(), m.getOriginX(), m.getOriginY(),
                 platform::formatNumber("%f %f", m.getX(), m.getY()).c_str());
@@ -142,22 +143,22 @@ int main(int argc, char* argv[]) {
     for (int k = 0; k < m.getParamCount(); ++k) values += " " + m.getParamValue(k);
     std::printf("values %zu%s\n", i, values.c_str());
   }
-  for (std::size_t i = 0; i < c.wires().size(); ++i) {
-    const quor::Wire& w = *c.wires()[i];
+  for (std::size_t i = 0; i < c.design.wires().size(); ++i) {
+    const quor::Wire& w = *c.design.wires()[i];
     std::printf("wire %zu %s %s\n", i, endText(c, w.getEndA()).c_str(),
                 endText(c, w.getEndB()).c_str());
   }
-  for (const auto& io : c.ioCells()) {
+  for (const auto& io : c.layout.ioCells()) {
     std::printf("io %s %d %d\n", ioName(c, io.get()).c_str(), io->isStateAOn(), io->isStateBOn());
   }
   std::string file;
-  chip->writeCircuitFile(file);
+  partsOf(*chip).files.writeCircuitFile(file);
   std::printf("vref %s\n", sectionLine(file, "VREF:").c_str());
   std::printf("settings %s\n", sectionLine(file, "SETTINGS:").c_str());
   std::string errors;
   for (const std::string& text : ui.loadErrorTexts()) errors += text;
   if (!errors.empty()) std::printf("errors %s\n", quor::testing::escapedText(errors).c_str());
-  std::printf("modules %zu wires %zu\n", c.circuits().size(), c.wires().size());
+  std::printf("modules %zu wires %zu\n", c.design.circuits().size(), c.design.wires().size());
 
   int status = errors.empty() ? 0 : 1;
   if (!output.empty()) {

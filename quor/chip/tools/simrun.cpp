@@ -192,7 +192,8 @@ int main(int argc, char* argv[]) {
   quor::testing::HeadlessChip headless(start);
   quor::testing::ScriptedChipUi& ui = headless.ui;
   ui.expectLoadErrors(1000);
-  quor::QXCA217& chip = *headless.chip;
+  quor::ChipModel& chip = *headless.chip;
+  quor::ChipSimulation& sim = *headless.parts().simulation;
   chip.setPathName(positional[0]);
   chip.readCircuitFile(reader);
   if (!ui.loadErrorTexts().empty()) {
@@ -214,7 +215,7 @@ int main(int argc, char* argv[]) {
     const std::string name = node.substr(0, colon);
     double serial = 0;
     if (readNumber(name, serial)) {
-      for (quor::Circuit* c : chip.circuits()) {
+      for (quor::Circuit* c : partsOf(chip).design.circuits()) {
         if (c->getSerial() == serial && port < c->getPortCount()) {
           p = c->getPortCentre(static_cast<int>(port));
           return true;
@@ -222,7 +223,7 @@ int main(int argc, char* argv[]) {
       }
       return false;
     }
-    for (const auto& base : chip.ioCells()) {
+    for (const auto& base : partsOf(chip).layout.ioCells()) {
       const auto* io = dynamic_cast<const quor::IOCell*>(base.get());
       if (io != nullptr && io->getName() == name && port < 2) {
         p = io->getPinPoint(static_cast<int>(port));
@@ -244,16 +245,16 @@ int main(int argc, char* argv[]) {
       g = settings;
       return true;
     });
-    const std::size_t before = chip.generators().size();
+    const std::size_t before = sim.generators().size();
     chip.createSignalGenerator();
     click(p);
-    if (chip.generators().size() == before) {
+    if (sim.generators().size() == before) {
       std::fprintf(stderr, "simrun: no generator can sit on %s\n", node.c_str());
       return 2;
     }
   }
 
-  chip.setScopeWindow(ui.createScopeWindow());
+  sim.setScopeWindow(ui.createScopeWindow());
   quor::testing::RecordingScopeWindow& scope = *ui.lastScope();
   for (const auto& [channel, node] : probes) {
     quor::DevicePoint p;
@@ -261,19 +262,20 @@ int main(int argc, char* argv[]) {
       std::fprintf(stderr, "simrun: no node %s\n", node.c_str());
       return usage();
     }
-    chip.attachChannelProbe(std::make_unique<quor::oProbe>(headless.canvas, channel));
-    chip.beginProbePlacement(*chip.channelProbe(channel));
+    sim.attachChannelProbe(std::make_unique<quor::oProbe>(headless.canvas, channel));
+    partsOf(chip).modes.probeDrag()->beginProbePlacement(*sim.channelProbe(channel));
     click(p);
-    if (chip.channelProbe(channel) == nullptr) {
+    if (sim.channelProbe(channel) == nullptr) {
       std::fprintf(stderr, "simrun: no probe can sit on %s\n", node.c_str());
       return 2;
     }
   }
 
-  chip.simStartTime = from;
-  chip.simStopTime = stop;
-  chip.simBatchSteps = static_cast<std::int64_t>(batch);
-  chip.showEquations = perEvaluation ? 1 : 0;
+  quor::ChipSimulation::RunSettings& run = sim.runSettings();
+  run.startTime = from;
+  run.stopTime = stop;
+  run.batchSteps = static_cast<std::int64_t>(batch);
+  run.showEquations = perEvaluation ? 1 : 0;
   chip.beginSimulation();
 
   std::string header = "t_ms";
@@ -285,8 +287,8 @@ int main(int argc, char* argv[]) {
   std::printf("%s\n", header.c_str());
   for (std::size_t k = 0; k < rows; ++k) {
     std::string row = platform::formatNumber(
-        "%.6f", 1000 * static_cast<double>(chip.simStartIndex + static_cast<std::int64_t>(k)) *
-                    chip.simTimeStep);
+        "%.6f", 1000 * static_cast<double>(sim.simStartIndex() + static_cast<std::int64_t>(k)) *
+                    run.timeStep);
     for (const auto& [channel, node] : probes) {
       const auto& s = scope.samples(channel);
       row += k < s.size() ? platform::formatNumber(" %.6f", s[k]) : std::string(" -");

@@ -1,5 +1,5 @@
 #pragma once
-// Makes a first chip model the way the document's New does, for every tool that builds one for a
+// Makes a chip model the way the document's New does, for every tool that builds one for a
 // design: a model made at start-up loads [Settings] Values of <start>/quordata/quor.ini and takes
 // the record back with the start directory in it; the model returned is a second one, given that
 // model's copyChipState(1) (factory chip fields, the port, sound flag, baud rate and paths kept).
@@ -8,17 +8,23 @@
 #include <memory>
 #include <string>
 
-#include "quor/chip/QXCA217.h"
+#include "quor/chip/ChipModel.h"
+#include "quor/chip/ChipParts.h"
 
 namespace quor {
 
-using ChipModelFactory = std::function<std::unique_ptr<QXCA217>(ChipUi&)>;
+class ChipUi;
+
+using ChipModelFactory = std::function<std::unique_ptr<ChipModel>(ChipUi&)>;
 
 // The factory of the model named "QXCA217", "QXCA384" or "QXCA459"; an empty one for any other
 // name.
 ChipModelFactory chipModelFactory(const std::string& name);
 
-std::unique_ptr<QXCA217> newChipModel(ChipUi& ui, const std::string& startDirectory,
-                                      const ChipModelFactory& make = {});
+std::unique_ptr<ChipModel> newChipModel(ChipUi& ui, const std::string& startDirectory,
+                                        const ChipModelFactory& make = {});
+
+// The parts of a chip model these factories make (the model must be one of them).
+ChipParts& partsOf(ChipModel& model);
 
 }  // namespace quor

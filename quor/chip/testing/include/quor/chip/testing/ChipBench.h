@@ -19,14 +19,22 @@
 #include "platform/sound.h"
 #include "platform/testing/recordingMessageSink.h"
 #include "quor/chip/QXCA217.h"
+#include "quor/chip/TwinChipModel.h"
+#include "quor/chip/modes/GeneratorDragMode.h"
+#include "quor/chip/modes/PlaceMode.h"
+#include "quor/chip/modes/ProbeDragMode.h"
+#include "quor/chip/modes/WireMode.h"
+#include "quor/chip/newChipModel.h"
 #include "quor/chip/testing/ScriptedChipUi.h"
 #include "quor/model/canvas/CCanvas.h"
 #include "quor/model/testing/FakeCanvasHost.h"
 #include "quor/model/testing/RecordingFramePort.h"
 
 namespace quor {
+class ChipUi;
+class Circuit;
 class IOCell;
-}
+}  // namespace quor
 
 namespace quor::testing {
 
@@ -42,12 +50,14 @@ struct ChipBenchOptions {
 class ChipBench {
  public:
   explicit ChipBench(ChipBenchOptions options = {},
-                     const std::function<std::unique_ptr<QXCA217>(ChipUi&)>& make = {});
+                     const std::function<std::unique_ptr<ChipModel>(ChipUi&)>& make = {});
   ~ChipBench();
   ChipBench(const ChipBench&) = delete;
   ChipBench& operator=(const ChipBench&) = delete;
 
-  QXCA217& chip() { return *model; }
+  ChipModel& chip() { return *model; }
+  // The parts of the model; history and simulation are null on the second and third models.
+  ChipParts& parts() { return *parts_; }
   const std::string& startDirectory() const { return startDir_; }
   std::string iniPath() const { return startDir_ + "/quordata/quor.ini"; }
 
@@ -95,7 +105,10 @@ class ChipBench {
   ScriptedChipUi ui;
   FakeCanvasHost host;
   CCanvas canvas{host};
-  std::unique_ptr<QXCA217> model;
+  std::unique_ptr<ChipModel> model;
+
+ private:
+  ChipParts* parts_ = nullptr;
 };
 
 }  // namespace quor::testing

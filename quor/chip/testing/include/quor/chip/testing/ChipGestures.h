@@ -30,7 +30,9 @@ class ChipGestures {
  public:
   explicit ChipGestures(ChipBench& bench) : bench_(bench) {}
 
-  QXCA217& chip() { return bench_.chip(); }
+  ChipModel& chip() { return bench_.chip(); }
+
+  ChipParts& parts() { return bench_.parts(); }
   Circuit* G(int column, int row) { return bench_.placeAt(Library, G01, column, row); }
   DevicePoint in(const Circuit* c, int port = 0) { return bench_.portPt(*c, port); }
   DevicePoint out(const Circuit* c) { return bench_.portPt(*c, c->getPortCount() - 1); }
@@ -44,9 +46,9 @@ class ChipGestures {
     if (!chip().beginPlaceIPmodule(library, entry, "").empty()) return nullptr;
     const DevicePoint p = bench_.cellPt(column, row);
     move(p);
-    const std::size_t before = chip().circuits().size();
+    const std::size_t before = parts().design.circuits().size();
     click(p);
-    return chip().circuits().size() > before ? chip().circuits().back() : nullptr;
+    return parts().design.circuits().size() > before ? parts().design.circuits().back() : nullptr;
   }
 
   void press(DevicePoint p, int flags = Left) { chip().onLButtonDown(flags, p.x, p.y); }
@@ -86,11 +88,12 @@ class ChipGestures {
 };
 
 // Every link counted on Global Wires, I/O cell pins and module ports.
-inline int totalLinks(const QXCA217& chip) {
+inline int totalLinks(ChipModel& chip) {
   int n = 0;
-  for (const auto& g : chip.globalWires()) n += g->getLinkCount(0);
-  for (const auto& io : chip.ioCells()) n += io->getLinkCount(0) + io->getLinkCount(1);
-  for (const Circuit* c : chip.circuits()) {
+  for (const auto& g : partsOf(chip).layout.globalWires()) n += g->getLinkCount(0);
+  for (const auto& io : partsOf(chip).layout.ioCells())
+    n += io->getLinkCount(0) + io->getLinkCount(1);
+  for (const Circuit* c : partsOf(chip).design.circuits()) {
     for (int p = 0; p < c->getPortCount(); ++p) n += c->getLinkCount(p);
   }
   return n;

@@ -7,6 +7,11 @@
 #include <string>
 
 #include "quor/chip/QXCA217.h"
+#include "quor/chip/TwinChipModel.h"
+#include "quor/chip/modes/GeneratorDragMode.h"
+#include "quor/chip/modes/PlaceMode.h"
+#include "quor/chip/modes/ProbeDragMode.h"
+#include "quor/chip/modes/WireMode.h"
 #include "quor/chip/newChipModel.h"
 #include "quor/chip/testing/ScriptedChipUi.h"
 #include "quor/model/canvas/CCanvas.h"
@@ -20,7 +25,8 @@ struct HeadlessChip {
   FakeCanvasHost host{768, 537, FakeCanvasHost::DcKind::Image};
   CCanvas canvas{host};
   ScriptedChipUi ui;
-  std::unique_ptr<QXCA217> chip;
+  std::unique_ptr<ChipModel> chip;
+  ChipParts& parts() { return partsOf(*chip); }
 };
 
 }  // namespace quor::testing

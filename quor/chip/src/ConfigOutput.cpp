@@ -1,12 +1,18 @@
-// The first chip model's configuration output: the design written into the cells' switches, and
-// the switches read into the configuration image.
+// The design written into the cells' switches, and the switches read into the configuration
+// image.
+
+#include "quor/chip/ConfigOutput.h"
 
 #include <algorithm>
 #include <utility>
 
 #include "platform/ini.h"
+#include "quor/chip/ChipDesign.h"
+#include "quor/chip/ChipEnv.h"
+#include "quor/chip/ChipLayout.h"
+#include "quor/chip/ChipParts.h"
+#include "quor/chip/ChipVariant.h"
 #include "quor/chip/ConfigImage.h"
-#include "quor/chip/QXCA217.h"
 #include "quor/chip/chipShared.h"
 #include "quor/model/circuit/Circuit.h"
 #include "quor/model/fabric/cell.h"
@@ -97,55 +103,60 @@ std::vector<ImageRun> gridImageRuns() {
 
 }  // namespace
 
-std::string QXCA217::buildConfigImage() {
+ConfigOutput::ConfigOutput(ChipParts& parts) : parts_(parts) {}
+
+std::string ConfigOutput::buildConfigImage() {
   generateBitstream(1);
   ConfigImage image;
   static const std::vector<ImageRun> grid = gridImageRuns();
   const std::span<const ImageRun> runs =
-      variant_->imageRuns != nullptr
-          ? std::span<const ImageRun>(variant_->imageRuns, variant_->imageRunCount)
+      parts_.env.variant().imageRuns != nullptr
+          ? std::span<const ImageRun>(parts_.env.variant().imageRuns,
+                                      parts_.env.variant().imageRunCount)
           : std::span<const ImageRun>(grid);
   // A cell the model's grid lacks copies nothing.
   for (const ImageRun& run : runs) {
-    const cell* c = findCellAt(run.column, run.row);
+    const cell* c = parts_.layout.findCellAt(run.column, run.row);
     const SwitchBlock* block = c != nullptr ? imageBlock(*c, run.block) : nullptr;
     if (block != nullptr) image.placeBlock(run.frame, run.start, block->words(), run.count);
   }
 
-  if (variant_->imageHeader != nullptr) {
-    std::string text = image.render(variant_->imageHeader);
+  if (parts_.env.variant().imageHeader != nullptr) {
+    std::string text = image.render(parts_.env.variant().imageHeader);
     generateBitstream(0);
     return text;
   }
   bool rejected = false;
   const std::string header = ConfigImage::headerFor(
-      platform::readProfileString("Device", "OverrideJTAG", "ERROR", 256, iniPath_), rejected);
+      platform::readProfileString("Device", "OverrideJTAG", "ERROR", 256, parts_.env.iniPath()),
+      rejected);
   if (rejected && jtagWarned_ == 0) {
     jtagWarned_ = 1;
-    showError("info", std::string("OverrideJTAG must be 10 hexadecimal digits; using ") +
-                          ConfigImage::DefaultHeader + ".");
+    parts_.env.showError("info", std::string("OverrideJTAG must be 10 hexadecimal digits; using ") +
+                                     ConfigImage::DefaultHeader + ".");
   }
   std::string text = image.render(header);
   generateBitstream(0);
   return text;
 }
 
-void QXCA217::generateBitstream(int on) {
-  auto at = [&](int column, int row) { return findCellAt(column, row); };
+void ConfigOutput::generateBitstream(int on) {
+  auto at = [&](int column, int row) { return parts_.layout.findCellAt(column, row); };
   // The bottom row and the right-hand column of the model's grid.
-  const int bottom = variant_->rows + 1;
-  const int right = variant_->columns + 1;
+  const int bottom = parts_.env.variant().rows + 1;
+  const int right = parts_.env.variant().columns + 1;
   cell* reference = at(1, bottom);
   bottIo* refBlock = reference != nullptr ? reference->getBottIo() : nullptr;
 
   // Reference enables: the switches are closed while the reference is disabled.
-  set(refBlock, 80089, settings_.vmrEnable == 0 ? on : 1 - on);
-  set(refBlock, 80090, settings_.vrefEnable == 0 ? on : 1 - on);
+  set(refBlock, 80089, parts_.env.settings().vmrEnable == 0 ? on : 1 - on);
+  set(refBlock, 80090, parts_.env.settings().vrefEnable == 0 ? on : 1 - on);
   if (reference != nullptr) {
-    for (const auto& g : globalWires_) {
-      if (g->getOriginY() == bottom) reference->setBottIoByte(settings_.referenceCode, on);
+    for (const auto& g : parts_.layout.globalWires()) {
+      if (g->getOriginY() == bottom)
+        reference->setBottIoByte(parts_.env.settings().referenceCode, on);
     }
-    reference->setBottIoNibble(settings_.bias, on);
+    reference->setBottIoNibble(parts_.env.settings().bias, on);
   }
 
   // Clock dividers: clocks 1 and 2 on (E,2), 3 and 4 on (E,3); only the code's 1-bits written. A
@@ -153,8 +164,8 @@ void QXCA217::generateBitstream(int on) {
   auto divider = [&](int column, int row, int clock2, int clock1) {
     cell* c = at(column, row);
     if (c == nullptr) return;
-    const auto code2 = encodeClockDivider(settings_.dividers[clock2]);
-    const auto code1 = encodeClockDivider(settings_.dividers[clock1]);
+    const auto code2 = encodeClockDivider(parts_.env.settings().dividers[clock2]);
+    const auto code1 = encodeClockDivider(parts_.env.settings().dividers[clock1]);
     for (int b = 0; b < 5; ++b) {
       if (code2[b] != 0) set(c->getRhsIo2(), 50063 + b, on);
       if (code1[b] != 0) set(c->getRhsIo1(), 40063 + b, on);
@@ -166,12 +177,12 @@ void QXCA217::generateBitstream(int on) {
   // Every top cell's five clock switches set; the first model then clears the clock routing and
   // connects the clock selected for OUTCLK, the twins close two fixed top switches.
   static constexpr std::int32_t OutclkSwitches[] = {60007, 60031, 60055, 60079, 60103};
-  for (int column = 1; column <= variant_->columns; ++column) {
+  for (int column = 1; column <= parts_.env.variant().columns; ++column) {
     if (cell* c = at(column, 0)) {
       for (std::int32_t s : OutclkSwitches) set(c->getTopIo1(), s, on);
     }
   }
-  if (!variant_->outclk) {
+  if (!parts_.env.variant().outclk) {
     if (cell* c = at(0, 0)) set(c->getTopIo2(), 70014, on);
     if (cell* c = at(1, 0)) set(c->getTopIo2(), 70084, on);
   } else {
@@ -179,16 +190,16 @@ void QXCA217::generateBitstream(int on) {
   }
 
   // IPmodules, in the order of the cell list.
-  for (const auto& c : cells_) {
+  for (const auto& c : parts_.layout.cells()) {
     if (c->getCellType() != CoreCell) continue;
-    Circuit* circuit = findCircuitByOrigin(c->getCellX(), c->getCellY());
+    Circuit* circuit = parts_.design.findCircuitByOrigin(c->getCellX(), c->getCellY());
     if (circuit == nullptr) continue;
     for (int i = 0; i < circuit->getUsedCellCount(); ++i) {
       cell* target =
           at(c->getCellX() + circuit->getUsedCellX(i), c->getCellY() + circuit->getUsedCellY(i));
       const std::string text = circuit->getBitstreamLine(i);
       if (text.empty()) {
-        if (on != 0) showError("info", "Warning:  Empty CorecellBitStream encountered.");
+        if (on != 0) parts_.env.showError("info", "Warning:  Empty CorecellBitStream encountered.");
         continue;
       }
       if (target == nullptr) continue;
@@ -199,10 +210,10 @@ void QXCA217::generateBitstream(int on) {
     }
   }
 
-  for (const Wire* wire : wires_) writeWireSwitches(*wire, on);
+  for (const Wire* wire : parts_.design.wires()) writeWireSwitches(*wire, on);
 
   // I/O cell toggles; a toggle that is off leaves its switch alone.
-  for (const auto& io : ioCells_) {
+  for (const auto& io : parts_.layout.ioCells()) {
     const bool a = io->isStateAOn() != 0;
     const bool b = io->isStateBOn() != 0;
     if (!a && !b) continue;
@@ -225,20 +236,20 @@ void QXCA217::generateBitstream(int on) {
   }
 }
 
-int QXCA217::slotLetter(const Circuit& module, int column, int row, int port) const {
+int ConfigOutput::slotLetter(const Circuit& module, int column, int row, int port) const {
   // The first model always uses letter B.
-  if (!variant_->twinSlots || port <= 0 || port - 1 >= module.getPortCount()) return 0;
+  if (!parts_.env.variant().twinSlots || port <= 0 || port - 1 >= module.getPortCount()) return 0;
   return module.getPortX(port - 1) == column && module.getPortY(port - 1) == row ? 1 : 0;
 }
 
-void QXCA217::writeOutclkSwitches(int on) {
+void ConfigOutput::writeOutclkSwitches(int on) {
   static constexpr std::int32_t OutclkSwitches[] = {60007, 60031, 60055, 60079, 60103};
-  auto at = [&](int column, int row) { return findCellAt(column, row); };
+  auto at = [&](int column, int row) { return parts_.layout.findCellAt(column, row); };
   topIo1* pin = at(3, 0) != nullptr ? at(3, 0)->getTopIo1() : nullptr;
   topIo1* next = at(4, 0) != nullptr ? at(4, 0)->getTopIo1() : nullptr;
   set(next, 60103, 0);
   for (int i = 0; i < 4; ++i) set(pin, OutclkSwitches[i], 0);
-  switch (settings_.outclk) {
+  switch (parts_.env.settings().outclk) {
     case 0:
       set(next, 60103, on);
       break;
@@ -252,11 +263,11 @@ void QXCA217::writeOutclkSwitches(int on) {
       set(pin, 60055, on);
       break;
   }
-  if (settings_.outclk != 4) set(pin, 60079, on);
+  if (parts_.env.settings().outclk != 4) set(pin, 60079, on);
 }
 
-void QXCA217::writeWireSwitches(const Wire& wire, int on) {
-  auto at = [&](int column, int row) { return findCellAt(column, row); };
+void ConfigOutput::writeWireSwitches(const Wire& wire, int on) {
+  auto at = [&](int column, int row) { return parts_.layout.findCellAt(column, row); };
   auto [first, second] = orderedEnds(wire);
 
   if (first.kind == NodePort && second.kind == NodePort) {
@@ -354,7 +365,7 @@ void QXCA217::writeWireSwitches(const Wire& wire, int on) {
       set(ram2, t1, on);
     }
     // The twins test and clear each pair; the first model only its higher switch, and moves 20022.
-    const bool pairs = variant_->twinSlots;
+    const bool pairs = parts_.env.variant().twinSlots;
     auto on2 = [&](std::int32_t s) { return isSet(ram2, s) || (pairs && isSet(ram2, s - 1)); };
     if (r != 1 && !on2(20077)) return;
     auto move = [&](std::int32_t from, std::int32_t to) {

@@ -1,12 +1,15 @@
-// Whether two nodes may be joined by a wire, the nets the wires form, and taking wires out.
+// Whether two nodes may be joined by a wire, the links that joining adds, and the nets the wires
+// form.
+
+#include "quor/chip/ChipNets.h"
 
 #include <algorithm>
 #include <string>
 
-#include "platform/messages.h"
-#include "quor/chip/QXCA217.h"
+#include "quor/chip/ChipDesign.h"
+#include "quor/chip/ChipEnv.h"
+#include "quor/chip/ChipParts.h"
 #include "quor/chip/chipShared.h"
-#include "quor/chip/ports/ChipUi.h"
 #include "quor/model/canvas/CCanvas.h"
 #include "quor/model/canvas/FramePort.h"
 #include "quor/model/circuit/Circuit.h"
@@ -65,9 +68,9 @@ bool sameNode(const PickedNode& a, const PickedNode& b) {
 
 }  // namespace
 
-// --- link counts ---
+ChipNets::ChipNets(ChipParts& parts) : parts_(parts) {}
 
-int QXCA217::nodeLinkCount(const PickedNode& node) const {
+int ChipNets::nodeLinkCount(const PickedNode& node) const {
   switch (node.kind) {
     case NodeGlobalWire:
       return node.wireA != nullptr ? node.wireA->getLinkCount(0) : 0;
@@ -82,7 +85,7 @@ int QXCA217::nodeLinkCount(const PickedNode& node) const {
   }
 }
 
-void QXCA217::nodeAddLink(const PickedNode& node) {
+void ChipNets::nodeAddLink(const PickedNode& node) {
   switch (node.kind) {
     case NodeGlobalWire:
       for (GWire* g : {node.wireA, node.wireB}) {
@@ -102,7 +105,7 @@ void QXCA217::nodeAddLink(const PickedNode& node) {
   }
 }
 
-void QXCA217::nodeRemoveLink(const PickedNode& node) {
+void ChipNets::nodeRemoveLink(const PickedNode& node) {
   switch (node.kind) {
     case NodeGlobalWire:
       for (GWire* g : {node.wireA, node.wireB}) {
@@ -117,7 +120,7 @@ void QXCA217::nodeRemoveLink(const PickedNode& node) {
       if (c->getLinkCount(node.port) == 0) {
         c->clearPortLink(node.port);
         c->setPortLink2(node.port, 0);
-        if (variant_->twinRules) {
+        if (parts_.env.variant().twinRules) {
           // The twins' route code goes with the last link.
           PortRecord record = c->getPortRecord(node.port);
           record.linkIndex = -1;
@@ -141,7 +144,7 @@ void QXCA217::nodeRemoveLink(const PickedNode& node) {
   }
 }
 
-void QXCA217::setPortLinkWords(const PickedNode& node, int routeCode) {
+void ChipNets::setPortLinkWords(const PickedNode& node, int routeCode) {
   if (node.kind != NodePort || node.circuit == nullptr) return;
   Circuit& c = *node.circuit;
   const PortRecord& port = c.getPortRecord(node.port);
@@ -156,7 +159,7 @@ void QXCA217::setPortLinkWords(const PickedNode& node, int routeCode) {
 
 // The fixed input of a port's cell (its loadRamArrays value) fills both link words before any
 // rule is tested.
-void QXCA217::refreshFixedInput(const PickedNode& node) {
+void ChipNets::refreshFixedInput(const PickedNode& node) {
   if (node.kind != NodePort || node.circuit == nullptr) return;
   Circuit& c = *node.circuit;
   const int fixed = cellFixedInput(c, node.port);
@@ -167,7 +170,7 @@ void QXCA217::refreshFixedInput(const PickedNode& node) {
 
 // An applied join of the input A: its route code is the join's, and an input that fills a second
 // slot of its class without a fixed input switches to the path mode.
-void QXCA217::setTwinLinkWords(const PickedNode& node, int routeCode, int classCount) {
+void ChipNets::setTwinLinkWords(const PickedNode& node, int routeCode, int classCount) {
   if (node.kind != NodePort || node.circuit == nullptr) return;
   Circuit& c = *node.circuit;
   PortRecord record = c.getPortRecord(node.port);
@@ -176,9 +179,7 @@ void QXCA217::setTwinLinkWords(const PickedNode& node, int routeCode, int classC
   if (classCount == 2 && cellFixedInput(c, node.port) == 0) c.setPortLink2(node.port, 1);
 }
 
-// --- the rules ---
-
-int QXCA217::checkConnection(PickedNode& nodeA, PickedNode& nodeB, int apply) {
+int ChipNets::checkConnection(PickedNode& nodeA, PickedNode& nodeB, int apply) {
   setStatusText("");
   int result = 1;
   const char* message = nullptr;
@@ -253,10 +254,10 @@ int QXCA217::checkConnection(PickedNode& nodeA, PickedNode& nodeB, int apply) {
       const GWire& g = *a->wireA;
       const GridPos p = gridPos(*b);
       const int code = g.getModeCode();
-      const bool sideRow = (p.column == 0 || p.column == variant_->columns + 1) &&
+      const bool sideRow = (p.column == 0 || p.column == parts_.env.variant().columns + 1) &&
                            g.getOriginY() == p.row && (code == 0 || code == 1);
-      const bool bottom =
-          p.row == variant_->rows + 1 && g.getOriginX() == p.column && (code == 2 || code == 3);
+      const bool bottom = p.row == parts_.env.variant().rows + 1 && g.getOriginX() == p.column &&
+                          (code == 2 || code == 3);
       if (a->junction != 0) {
         refuse(DirectlyToJunction);
       } else if (b->direction != 0 && nodeLinkCount(*b) > 0) {
@@ -267,7 +268,7 @@ int QXCA217::checkConnection(PickedNode& nodeA, PickedNode& nodeB, int apply) {
         refuse(NoWay);
       }
     } else if (a->kind == NodeIOCell && b->kind == NodeIOCell) {
-      refuse(variant_->twinRules ? "Cannot connect two IO Cell connectors" : TwoOfAKind);
+      refuse(parts_.env.variant().twinRules ? "Cannot connect two IO Cell connectors" : TwoOfAKind);
     } else {
       // A port and a port, or a port and a pin: the input is A.
       const bool pins = b->kind == NodeIOCell;
@@ -285,12 +286,12 @@ int QXCA217::checkConnection(PickedNode& nodeA, PickedNode& nodeB, int apply) {
                              (b->direction != 0 && p1.column < p2.column);
         const bool fits = (dc <= 1 && dr <= 1) || (p1.row == p2.row && dc == 2 && forward);
         const int code = relativeCellCode(p1.column, p1.row, p2.column, p2.row);
-        if (variant_->twinRules) refreshFixedInput(*a);
+        if (parts_.env.variant().twinRules) refreshFixedInput(*a);
         const int n = nodeLinkCount(*a);
         const int k = portConnectionClassCount(
-            *a, code, variant_->twinRules ? ClassStart::FixedInput : ClassStart::Linked);
+            *a, code, parts_.env.variant().twinRules ? ClassStart::FixedInput : ClassStart::Linked);
         if (k < 3 && n < 1 && fits) {
-          if (variant_->twinRules) {
+          if (parts_.env.variant().twinRules) {
             if (apply != 0) {
               nodeAddLink(*a);
               nodeAddLink(*b);
@@ -322,7 +323,7 @@ int QXCA217::checkConnection(PickedNode& nodeA, PickedNode& nodeB, int apply) {
       for (const GWire* g : {node.wireA, node.wireB}) {
         if (g == nullptr) continue;
         if (g->isReferenceLevelWire() || g->isFlagged() != 0) return true;
-        for (const Wire* w : wires_) {
+        for (const Wire* w : parts_.design.wires()) {
           for (const PickedNode* end : {&w->getEndA(), &w->getEndB()}) {
             if (end->portMark != 0 && (end->wireA == g || end->wireB == g)) return true;
           }
@@ -347,22 +348,20 @@ int QXCA217::checkConnection(PickedNode& nodeA, PickedNode& nodeB, int apply) {
   return result;
 }
 
-// --- nets ---
-
-std::vector<Wire*> QXCA217::findConnectedWires(const PickedNode& node) const {
+std::vector<Wire*> ChipNets::findConnectedWires(const PickedNode& node) const {
   const NetKey seed = netKey(node);
   std::vector<Wire*> net;
   std::vector<NetKey> keys{seed};
   auto isKnown = [&keys](const NetKey& k) {
     return std::find(keys.begin(), keys.end(), k) != keys.end();
   };
-  const bool any = std::any_of(wires_.begin(), wires_.end(), [&](const Wire* w) {
-    return netKey(w->getEndA()) == seed || netKey(w->getEndB()) == seed;
-  });
+  const bool any = std::any_of(
+      parts_.design.wires().begin(), parts_.design.wires().end(),
+      [&](const Wire* w) { return netKey(w->getEndA()) == seed || netKey(w->getEndB()) == seed; });
   if (!any) return net;
   for (std::size_t i = 0; i < keys.size(); ++i) {
     const NetKey key = keys[i];
-    for (Wire* w : wires_) {
+    for (Wire* w : parts_.design.wires()) {
       const NetKey ka = netKey(w->getEndA());
       const NetKey kb = netKey(w->getEndB());
       if (ka == key && !isKnown(kb)) {
@@ -378,7 +377,7 @@ std::vector<Wire*> QXCA217::findConnectedWires(const PickedNode& node) const {
   return net;
 }
 
-const PickedNode* QXCA217::findNetDriver(const PickedNode& node) const {
+const PickedNode* ChipNets::findNetDriver(const PickedNode& node) const {
   for (const Wire* w : findConnectedWires(node)) {
     for (const PickedNode* end : {&w->getEndA(), &w->getEndB()}) {
       if ((end->kind == NodePort || end->kind == NodeIOCell) && end->direction == 0) return end;
@@ -391,7 +390,7 @@ const PickedNode* QXCA217::findNetDriver(const PickedNode& node) const {
   return nullptr;
 }
 
-void QXCA217::setNetMarked(const PickedNode& node, int on) {
+void ChipNets::setNetMarked(const PickedNode& node, int on) {
   const std::vector<Wire*> net = findConnectedWires(node);
   if (net.empty()) {
     for (GWire* g : {node.wireA, node.wireB}) {
@@ -413,77 +412,20 @@ void QXCA217::setNetMarked(const PickedNode& node, int on) {
   }
 }
 
-// --- taking wires out ---
-
-Wire* QXCA217::findWireAt(int x, int y) const {
-  if (canvas_ == nullptr) return nullptr;
-  for (Wire* w : wires_) {
+Wire* ChipNets::findWireAt(int x, int y) const {
+  if (parts_.env.canvas() == nullptr) return nullptr;
+  for (Wire* w : parts_.design.wires()) {
     if (w->hitTest(x, y) != 0) return w;
   }
   return nullptr;
 }
 
-int QXCA217::deleteWireAt(int x, int y) {
-  Wire* w = findWireAt(x, y);
-  return w != nullptr ? deleteWire(*w) : 0;
-}
-
-int QXCA217::deleteWire(Wire& wire) {
-  if (std::find(wires_.begin(), wires_.end(), &wire) == wires_.end()) return 0;
-  wire.select();
-  if (canvas_ != nullptr) wire.draw();
-  nodeRemoveLink(wire.getEndA());
-  nodeRemoveLink(wire.getEndB());
-  redrawNode(wire.getEndA());
-  redrawNode(wire.getEndB());
-  removeWire(wire);
-  // The black line also went through whatever it crossed (zone markers, Global Wires, modules):
-  // that is drawn again.
-  drawPlacedObjects();
-  ui_->setModified(true);
-  if (variant_->editCues) playSound("quordata/Delete.wav");
-  return 1;
-}
-
-void QXCA217::removeWireAt(int x, int y) {
-  if (Wire* w = findWireAt(x, y)) removeWire(*w);
-}
-
-void QXCA217::removeWire(Wire& wire) {
-  auto it = std::find(wires_.begin(), wires_.end(), &wire);
-  if (it == wires_.end()) return;
-  wires_.erase(it);
-  HistoryEntry entry;
-  entry.kind = HistoryEntry::WireEdit;
-  entry.wire = &wire;
-  entry.removed = 1;
-  recordHistory(entry);
-  for (const PickedNode* end : {&wire.getEndA(), &wire.getEndB()}) {
-    if (findNetDriver(*end) == nullptr) setNetMarked(*end, 0);
-  }
-  // Without a history nothing names the wire any more.
-  if (!variant_->undoHistory) deleteWireIfUnreferenced(&wire);
-}
-
-int QXCA217::deleteCircuitWires(Circuit& circuit) {
-  int result = 0;
-  // By identity: the point of a wire's end may lie on another wire too.
-  for (;;) {
-    auto it = std::find_if(wires_.begin(), wires_.end(), [&](const Wire* w) {
-      return w->getEndA().circuit == &circuit || w->getEndB().circuit == &circuit;
-    });
-    if (it == wires_.end()) break;
-    result = deleteWire(**it);
-  }
-  if (canvas_ != nullptr) drawGlobalWires();
-  return result;
-}
-
-bool QXCA217::wireExists(const PickedNode& a, const PickedNode& b) const {
-  return std::any_of(wires_.begin(), wires_.end(), [&](const Wire* w) {
-    return (sameNode(w->getEndA(), a) && sameNode(w->getEndB(), b)) ||
-           (sameNode(w->getEndA(), b) && sameNode(w->getEndB(), a));
-  });
+bool ChipNets::wireExists(const PickedNode& a, const PickedNode& b) const {
+  return std::any_of(parts_.design.wires().begin(), parts_.design.wires().end(),
+                     [&](const Wire* w) {
+                       return (sameNode(w->getEndA(), a) && sameNode(w->getEndB(), b)) ||
+                              (sameNode(w->getEndA(), b) && sameNode(w->getEndB(), a));
+                     });
 }
 
 }  // namespace quor

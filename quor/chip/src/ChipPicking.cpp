@@ -1,15 +1,20 @@
-// What lies under the pointer: nodes for wiring, I/O cell elements, objects to pick up, and the
-// rubber band of a wire being drawn.
+// What lies under the pointer: nodes for wiring, I/O cell elements, and objects to pick up.
 
-#include <vector>
+#include "quor/chip/ChipPicking.h"
 
-#include "quor/chip/QXCA217.h"
+#include "quor/chip/ChipDesign.h"
+#include "quor/chip/ChipEdits.h"
+#include "quor/chip/ChipEnv.h"
+#include "quor/chip/ChipLayout.h"
+#include "quor/chip/ChipParts.h"
+#include "quor/chip/ChipSimulation.h"
+#include "quor/chip/EditDispatcher.h"
+#include "quor/chip/HistoryEntry.h"
 #include "quor/chip/ports/ChipUi.h"
 #include "quor/model/canvas/CCanvas.h"
 #include "quor/model/circuit/Circuit.h"
 #include "quor/model/placed/GWire.h"
-#include "quor/model/placed/IOCell.h"
-#include "quor/model/placed/PlacedObject.h"
+#include "quor/model/placed/IOCellBase.h"
 #include "quor/model/placed/rectContains.h"
 #include "quor/sim/oProbe.h"
 #include "quor/sim/sProbe.h"
@@ -31,24 +36,27 @@ void applyHighlight(int highlight, Set&& set, Clear&& clear) {
 
 }  // namespace
 
-PickedNode QXCA217::contactNode(const PlacedObject& object, int port, DevicePoint point) const {
+ChipPicking::ChipPicking(ChipParts& parts) : parts_(parts) {}
+
+PickedNode ChipPicking::contactNode(const PlacedObject& object, int port, DevicePoint point) const {
   PickedNode node;
   node.port = port;
   node.direction = object.getPortDirection(port);
   node.portMark = object.getPortMark(port);
   node.devicePoint = point;
-  node.worldPoint = canvas_->deviceToWorld(point.x, point.y);
+  node.worldPoint = parts_.env.canvas()->deviceToWorld(point.x, point.y);
   return node;
 }
 
-PickedNode QXCA217::pickNode(int x, int y, int highlight, int toggle, int redraw) {
+PickedNode ChipPicking::pickNode(int x, int y, int highlight, int toggle, int redraw) {
   PickedNode node;
-  if (canvas_ == nullptr) return node;
-  if (wireMode_ == 0 && probeDrag_ == 0 && generatorDrag_ == 0) return node;
+  if (parts_.env.canvas() == nullptr) return node;
+  if (!parts_.modes.picksNodes()) return node;
   bool found = false;
 
-  if (generatorDrag_ == 0) {
-    for (Circuit* c : circuits_) {
+  const bool generatorDrag = parts_.modes.isDraggingGenerator();
+  if (!generatorDrag) {
+    for (Circuit* c : parts_.design.circuits()) {
       const int port = c->portAtPoint(x, y);
       if (port < 0) continue;
       applyHighlight(
@@ -64,7 +72,7 @@ PickedNode QXCA217::pickNode(int x, int y, int highlight, int toggle, int redraw
     GWire* second = nullptr;
     bool vertical = false;
     bool horizontal = false;
-    for (auto& g : globalWires_) {
+    for (auto& g : parts_.layout.globalWires()) {
       if (!rectContains(g->getHitRect(), x, y)) continue;
       if (highlight != 2) g->deselect();
       bool& taken = isVertical(*g) ? vertical : horizontal;
@@ -83,13 +91,13 @@ PickedNode QXCA217::pickNode(int x, int y, int highlight, int toggle, int redraw
       // A point on a wire moves onto its line, across the wire only.
       const DevicePoint p1 = first->getDeviceStart();
       node.devicePoint = isVertical(*first) ? DevicePoint{p1.x, y} : DevicePoint{x, p1.y};
-      node.worldPoint = canvas_->deviceToWorld(node.devicePoint.x, node.devicePoint.y);
+      node.worldPoint = parts_.env.canvas()->deviceToWorld(node.devicePoint.x, node.devicePoint.y);
       if (second != nullptr) {
         node.wireB = second;
         node.wireFlagB = second->isFlagged();
         node.junction = 1;
         node.worldPoint = first->crossingPoint(*second);
-        node.devicePoint = canvas_->worldToDevice(node.worldPoint.x, node.worldPoint.y);
+        node.devicePoint = parts_.env.canvas()->worldToDevice(node.worldPoint.x, node.worldPoint.y);
       }
       found = true;
     }
@@ -97,16 +105,16 @@ PickedNode QXCA217::pickNode(int x, int y, int highlight, int toggle, int redraw
 
   // The twins' I/O cells reach over the border cells of the core; a module drawn over them keeps
   // its contacts.
-  const bool contactOnTop = variant_->twinRules && found && node.kind == NodePort;
-  for (auto& io : ioCells_) {
+  const bool contactOnTop = parts_.env.variant().twinRules && found && node.kind == NodePort;
+  for (auto& io : parts_.layout.ioCells()) {
     if (contactOnTop) break;
-    for (int pin = generatorDrag_ != 0 ? 1 : 0; pin < 2; ++pin) {
+    for (int pin = generatorDrag ? 1 : 0; pin < 2; ++pin) {
       if (!rectContains(io->getPinRect(pin), x, y) && io->getPinPoint(pin) != DevicePoint{x, y}) {
         continue;
       }
       applyHighlight(
           highlight, [&] { io->setPortFlag(pin); }, [&] { io->clearPortFlag(pin); });
-      if (redraw != 0) drawIOCellPins(*io, 2);
+      if (redraw != 0) parts_.layout.drawIOCellPins(*io, 2);
       node = contactNode(*io, pin, io->getPinPoint(pin));
       node.kind = NodeIOCell;
       node.ioCell = io.get();
@@ -116,7 +124,7 @@ PickedNode QXCA217::pickNode(int x, int y, int highlight, int toggle, int redraw
   }
   if (found) node.result = 1;
 
-  if (probeDrag_ == 0 && generatorDrag_ == 0 && !contactOnTop) {
+  if (!parts_.modes.isDraggingProbe() && !generatorDrag && !contactOnTop) {
     if (IOCellBase* io = toggleIOCellElement(x, y, toggle, redraw)) {
       node = PickedNode{};
       node.kind = NodeIOCell;
@@ -124,26 +132,26 @@ PickedNode QXCA217::pickNode(int x, int y, int highlight, int toggle, int redraw
       node.element = 1;
       node.result = 3;
       node.devicePoint = {x, y};
-      node.worldPoint = canvas_->deviceToWorld(x, y);
+      node.worldPoint = parts_.env.canvas()->deviceToWorld(x, y);
     }
   }
   return node;
 }
 
-PickedNode QXCA217::pickNodeHighlight(int x, int y, int toggle, int redraw) {
+PickedNode ChipPicking::pickNodeHighlight(int x, int y, int toggle, int redraw) {
   return pickNode(x, y, 1, toggle, redraw);
 }
 
-PickedNode QXCA217::pickNodeUnhighlight(int x, int y, int toggle, int redraw) {
+PickedNode ChipPicking::pickNodeUnhighlight(int x, int y, int toggle, int redraw) {
   return pickNode(x, y, 0, toggle, redraw);
 }
 
-PickedNode QXCA217::pickNodeQuery(int x, int y) { return pickNode(x, y, 2, 2, 0); }
+PickedNode ChipPicking::pickNodeQuery(int x, int y) { return pickNode(x, y, 2, 2, 0); }
 
-IOCellBase* QXCA217::toggleIOCellElement(int x, int y, int toggle, int redraw) {
-  if (canvas_ == nullptr) return nullptr;
+IOCellBase* ChipPicking::toggleIOCellElement(int x, int y, int toggle, int redraw) {
+  if (parts_.env.canvas() == nullptr) return nullptr;
   IOCellBase* last = nullptr;
-  for (auto& io : ioCells_) {
+  for (auto& io : parts_.layout.ioCells()) {
     std::int32_t switched = 0;
     if (rectContains(io->getRectA(), x, y)) {
       last = io.get();
@@ -160,8 +168,8 @@ IOCellBase* QXCA217::toggleIOCellElement(int x, int y, int toggle, int redraw) {
       }
     }
     if (switched == 0) continue;
-    if (redraw != 0) drawIOCellFull(*io);
-    ui_->setModified(true);
+    if (redraw != 0) parts_.layout.drawIOCellFull(*io);
+    parts_.env.ui().setModified(true);
     HistoryEntry entry;
     entry.kind = HistoryEntry::Toggle;
     entry.x = x;
@@ -170,16 +178,16 @@ IOCellBase* QXCA217::toggleIOCellElement(int x, int y, int toggle, int redraw) {
     entry.redrawArg = redraw;
     entry.ioCell = io.get();
     entry.elements = switched;
-    recordHistory(entry);
+    parts_.edits.record(entry);
   }
   return last;
 }
 
-void QXCA217::unhighlightNode(const PickedNode& node) {
-  if (canvas_ == nullptr) return;
+void ChipPicking::unhighlightNode(const PickedNode& node) {
+  if (parts_.env.canvas() == nullptr) return;
   if (node.kind == NodePort && node.circuit != nullptr) {
     node.circuit->clearPortFlag(node.port);
-    layoutAndDrawCircuit(*node.circuit, 3);
+    parts_.design.layoutAndDrawCircuit(*node.circuit, 3);
   } else if (node.kind == NodeIOCell && node.ioCell != nullptr) {
     if (node.pin0 != 0) node.ioCell->clearPortFlag(0);
     if (node.pin1 != 0) node.ioCell->clearPortFlag(1);
@@ -192,12 +200,12 @@ void QXCA217::unhighlightNode(const PickedNode& node) {
   }
 }
 
-void QXCA217::redrawNode(const PickedNode& node) {
-  if (canvas_ == nullptr) return;
+void ChipPicking::redrawNode(const PickedNode& node) {
+  if (parts_.env.canvas() == nullptr) return;
   if (node.kind == NodePort && node.circuit != nullptr) {
-    layoutAndDrawCircuit(*node.circuit, 3);
+    parts_.design.layoutAndDrawCircuit(*node.circuit, 3);
   } else if (node.kind == NodeIOCell && node.ioCell != nullptr) {
-    drawIOCellFull(*node.ioCell);
+    parts_.layout.drawIOCellFull(*node.ioCell);
   } else if (node.kind == NodeGlobalWire) {
     for (GWire* g : {node.wireA, node.wireB}) {
       if (g != nullptr) g->draw();
@@ -205,61 +213,30 @@ void QXCA217::redrawNode(const PickedNode& node) {
   }
 }
 
-int QXCA217::pickObjectAt(int x, int y) {
-  if (canvas_ == nullptr || wireMode_ != 0) return 0;
-  for (oProbe* probe : probes_) {
-    if (probe->hitTest(x, y) == 0) continue;
-    draggedProbe_ = probe;
-    return 1;
+int ChipPicking::pickObjectAt(int x, int y, PickedObject* picked) {
+  if (parts_.env.canvas() == nullptr || parts_.modes.isWiring()) return 0;
+  if (ChipSimulation* simulation = parts_.simulation) {
+    for (oProbe* probe : simulation->probes()) {
+      if (probe->hitTest(x, y) == 0) continue;
+      if (picked != nullptr) picked->probe = probe;
+      return 1;
+    }
+    for (auto& generator : simulation->generators()) {
+      if (generator->hitTest(x, y) == 0) continue;
+      if (picked != nullptr) picked->generator = generator.get();
+      return 3;
+    }
   }
-  for (auto& generator : generators_) {
-    if (generator->hitTest(x, y) == 0) continue;
-    currentGenerator_ = generator.get();
-    return 3;
-  }
-  for (Circuit* c : circuits_) {
+  for (Circuit* c : parts_.design.circuits()) {
     if (c->hitTestSymbol(x, y) == 0 || c->getFlagA() != 0) continue;
-    temporary_ = c;
-    layoutAndDrawCircuit(*c, 3);
+    parts_.design.setTemporaryCircuit(c);
+    parts_.design.layoutAndDrawCircuit(*c, 3);
     c->toggleSelect();
     c->draw(3);
     c->setFlagA();
     return 2;
   }
   return 0;
-}
-
-int QXCA217::isOnReferenceWireLabel(int x, int y) const {
-  for (const auto& g : globalWires_) {
-    if (g->getShowLabel() != 0 && rectContains(g->getLabelRect().normalized(), x, y)) return 1;
-  }
-  return 0;
-}
-
-void QXCA217::drawRubberBand(DevicePoint start, DevicePoint last) {
-  if (canvas_ == nullptr || rubberBandVisible_ != 0) return;
-  drawBandLine(start, last);
-  bandStart_ = start;
-  bandEnd_ = last;
-  rubberBandVisible_ = 1;
-}
-
-void QXCA217::eraseRubberBand(DevicePoint, DevicePoint) {
-  if (canvas_ == nullptr || rubberBandVisible_ == 0) return;
-  // The exclusive-or line goes only by drawing the very line that is on the screen.
-  drawBandLine(bandStart_, bandEnd_);
-  rubberBandVisible_ = 0;
-}
-
-void QXCA217::drawBandLine(DevicePoint start, DevicePoint last) {
-  CCanvas& c = *canvas_;
-  const int rop = c.setROP(rop2::XorPen);
-  c.setPenColor(255, 0, 0);
-  const WorldPoint a = c.deviceToWorld(start.x, start.y);
-  const WorldPoint b = c.deviceToWorld(last.x, last.y);
-  c.moveTo(a.x, a.y);
-  c.lineTo(b.x, b.y);
-  c.setROP(rop);
 }
 
 }  // namespace quor

@@ -1,12 +1,16 @@
-// The first chip model's serial download and the two dialogs that set it up.
+// The configuration image sent over the serial line to the chip or its evaluation board.
 
 #include <unistd.h>
 
 #include "platform/SerialPort.h"
-#include "quor/chip/QXCA217.h"
+#include "quor/chip/ChipDesign.h"
+#include "quor/chip/ChipEnv.h"
+#include "quor/chip/ChipLayout.h"
+#include "quor/chip/ChipParts.h"
+#include "quor/chip/ChipVariant.h"
+#include "quor/chip/ConfigOutput.h"
 #include "quor/chip/SerialDownload.h"
 #include "quor/chip/chipSettings.h"
-#include "quor/chip/ports/ChipUi.h"
 #include "quor/model/canvas/CCanvas.h"
 
 namespace quor {
@@ -31,14 +35,14 @@ class WaitCursor {
 
 }  // namespace
 
-void QXCA217::downloadConfig(int target) {
-  const WaitCursor cursor(canvas_);
-  playSound("quordata/bell.wav");
+void ConfigOutput::downloadConfig(int target) {
+  const WaitCursor cursor(parts_.env.canvas());
+  parts_.env.playSound("quordata/bell.wav");
   const std::string image = buildConfigImage();
   DownloadEnvironment env;
   env.open = [this](int port) -> std::unique_ptr<platform::SerialPort> {
     if (!isValidPort(port)) return nullptr;
-    const std::string device = platform::resolveComPort(port, iniPath_);
+    const std::string device = platform::resolveComPort(port, parts_.env.iniPath());
     return downloadHooks_.open ? downloadHooks_.open(device) : platform::openSerialPort(device);
   };
   env.sleep = [this](int ms) {
@@ -49,22 +53,10 @@ void QXCA217::downloadConfig(int target) {
     }
   };
   env.timeScale = downloadHooks_.timeScale;
-  env.message = [this](const std::string& text) { showError("info", text); };
-  env.sound = [this](const std::string& name) { playSound(name); };
-  SerialDownload(*variant_->download, env).run(image, settings_.port, target, settings_.baud);
-}
-
-void QXCA217::serialPortDialog() {
-  const SerialPortResult r = ui_->runSerialPortDialog(settings_.port - 1);
-  // A selection outside COM1-COM8 keeps the port.
-  if (r.ok && isValidPort(r.index + 1)) settings_.port = r.index + 1;
-  saveSettings(1);
-}
-
-void QXCA217::preferencesDialog() {
-  const SoundResult r = ui_->runSoundDialog(settings_.sound);
-  if (r.ok) settings_.sound = r.soundOn != 0 ? 1 : 0;
-  saveSettings(1);
+  env.message = [this](const std::string& text) { parts_.env.showError("info", text); };
+  env.sound = [this](const std::string& name) { parts_.env.playSound(name); };
+  SerialDownload(*parts_.env.variant().download, env)
+      .run(image, parts_.env.settings().port, target, parts_.env.settings().baud);
 }
 
 }  // namespace quor

@@ -1,13 +1,22 @@
 // The simulation of the first chip model: set-up, probes and generators, and the run, whose steps
 // the interpreter worker takes in batches.
 
+#include "quor/chip/ChipSimulation.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "platform/InterpreterWorker.h"
 #include "platform/numbers.h"
-#include "quor/chip/QXCA217.h"
+#include "quor/chip/ChipDesign.h"
+#include "quor/chip/ChipEnv.h"
+#include "quor/chip/ChipLayout.h"
+#include "quor/chip/ChipNets.h"
+#include "quor/chip/ChipParts.h"
+#include "quor/chip/EditDispatcher.h"
+#include "quor/chip/modes/GeneratorDragMode.h"
+#include "quor/chip/modes/ProbeDragMode.h"
 #include "quor/chip/ports/ChipUi.h"
 #include "quor/chip/ports/RunInputGuard.h"
 #include "quor/model/canvas/CCanvas.h"
@@ -38,6 +47,12 @@ constexpr const char* ZeroDelayText =
     "of the simulator.  Please verify the operation of\n"
     "your circuit using the RT73B15 hardware.\n\n"
     "Would you like to continue the simulation anyway?";
+const Colour ProbeColour{134, 0, 238};
+
+template <class T>
+void eraseValue(std::vector<T*>& list, const T* value) {
+  list.erase(std::remove(list.begin(), list.end(), value), list.end());
+}
 
 // A node's element as a run reads it. An IPmodule or I/O cell counts only where it drives, unless
 // the record is a net's driver already.
@@ -64,110 +79,122 @@ void linkProbe(oProbe& probe, const PickedNode& node, bool mustDrive) {
 
 }  // namespace
 
-void QXCA217::installSimulationHooks() {
+ChipSimulation::ChipSimulation(ChipParts& parts) : parts_(parts) { installSimulationHooks(); }
+
+ChipSimulation::~ChipSimulation() {
+  probes_.clear();
+  for (auto& probe : channelProbes_) probe.reset();
+  scope_.reset();
+  generators_.clear();
+}
+
+void ChipSimulation::installSimulationHooks() {
   setGeneratorPlacedHook(
-      [this](sProbe& g) { return ui_->runSignalGeneratorDialog(g.generator()); });
-  setGeneratorDialogHook([this](sProbe& g) { ui_->runSignalGeneratorDialog(g.generator()); });
+      [this](sProbe& g) { return parts_.env.ui().runSignalGeneratorDialog(g.generator()); });
+  setGeneratorDialogHook(
+      [this](sProbe& g) { parts_.env.ui().runSignalGeneratorDialog(g.generator()); });
 }
 
-std::int64_t QXCA217::simClockDivider(int k) const {
-  const double f = getClockFrequency(k) * 1000.0;
-  return static_cast<std::int64_t>(std::trunc((1 / (2 * f)) / simTimeStep + 0.5));
+std::int64_t ChipSimulation::simClockDivider(int k) const {
+  const double f = parts_.env.getClockFrequency(k) * 1000.0;
+  return static_cast<std::int64_t>(std::trunc((1 / (2 * f)) / run_.timeStep + 0.5));
 }
 
-bool QXCA217::simStepsOrComplain() {
-  const auto range = simStepRange(simStartTime, simStopTime, simTimeStep);
+bool ChipSimulation::simStepsOrComplain() {
+  const auto range = simStepRange(run_.startTime, run_.stopTime, run_.timeStep);
   if (!range) {
-    showError("Please correct", TooManyStepsText);
+    parts_.env.showError("Please correct", TooManyStepsText);
     return false;
   }
-  simStartIndex = range->index;
-  simStepCount = range->count;
+  simStartIndex_ = range->index;
+  simStepCount_ = range->count;
   return true;
 }
 
-void QXCA217::setupSimulation() {
-  simTimeStep = 1 / (2 * 1000.0 * settings_.masterClock);
+void ChipSimulation::setupSimulation() {
+  run_.timeStep = 1 / (2 * 1000.0 * parts_.env.settings().masterClock);
   for (;;) {
-    SetupSimulationValues values{simStartTime, simStopTime, simTimeStep, 0, showEquations != 0};
-    if (const auto range = simStepRange(simStartTime, simStopTime, simTimeStep))
+    SetupSimulationValues values{run_.startTime, run_.stopTime, run_.timeStep, 0,
+                                 run_.showEquations != 0};
+    if (const auto range = simStepRange(run_.startTime, run_.stopTime, run_.timeStep))
       values.count = range->count;
-    const SetupSimulationResult answer = ui_->runSetupSimulationDialog(values);
+    const SetupSimulationResult answer = parts_.env.ui().runSetupSimulationDialog(values);
     // Cancel keeps the settings as they were.
     if (!answer.ok) return;
-    simStartTime = answer.values.start;
-    simStopTime = answer.values.end;
-    simTimeStep = answer.values.step;
-    showEquations = answer.values.showEquations ? 1 : 0;
+    run_.startTime = answer.values.start;
+    run_.stopTime = answer.values.end;
+    run_.timeStep = answer.values.step;
+    run_.showEquations = answer.values.showEquations ? 1 : 0;
     bool valid = true;
-    if (simStartTime > simStopTime) {
-      showError("Please correct",
-                "Simulation end time must be greater than simulation start time.");
+    if (run_.startTime > run_.stopTime) {
+      parts_.env.showError("Please correct",
+                           "Simulation end time must be greater than simulation start time.");
       valid = false;
     }
     // The dialog's own tolerance: decimal times rarely subtract exactly.
-    if (simTimeStep * (1 - 1e-9) > simStopTime - simStartTime) {
-      showError("Please correct",
-                "Simulation time step must be less than\nsimulation stop time - simulation start "
-                "time");
+    if (run_.timeStep * (1 - 1e-9) > run_.stopTime - run_.startTime) {
+      parts_.env.showError(
+          "Please correct",
+          "Simulation time step must be less than\nsimulation stop time - simulation start "
+          "time");
       valid = false;
     }
     if (valid && simStepsOrComplain()) return;
   }
 }
 
-void QXCA217::hideOscilloscope() {
+void ChipSimulation::hideOscilloscope() {
   if (scope_) scope_->hide();
 }
 
-void QXCA217::createOscilloscopeProbe() {
-  simTime = 0.0;
-  cancelMode();
-  if (canvas_ == nullptr) return;
+void ChipSimulation::createOscilloscopeProbe() {
+  simTime_ = 0.0;
+  parts_.modes.cancel();
+  if (parts_.env.canvas() == nullptr) return;
   int channel = 1;
   while (channel <= 4 && channelProbe(channel) != nullptr) ++channel;
   if (channel > 4) {
-    placingProbe = 0;
+    placingProbe_ = 0;
     return;
   }
   if (!scope_) {
-    scope_ = ui_->createScopeWindow();
-    if (scope_) scope_->setScopeTimeStep(simTimeStep);
+    scope_ = parts_.env.ui().createScopeWindow();
+    if (scope_) scope_->setScopeTimeStep(run_.timeStep);
   }
-  auto probe = std::make_unique<oProbe>(*canvas_, channel);
+  auto probe = std::make_unique<oProbe>(*parts_.env.canvas(), channel);
   probe->setPosition(-100.0f, -100.0f, 0.0f);
   probe->setSerial(channel);
   oProbe& placed = *probe;
   attachChannelProbe(std::move(probe));
-  placingProbe = 1;
-  setCursor(CursorShape::PlaceElement);
+  placingProbe_ = 1;
+  parts_.env.setCursor(CursorShape::PlaceElement);
   if (scope_) scope_->enableScopeChannel(channel);
-  beginProbePlacement(placed);
+  parts_.modes.probeDrag()->beginProbePlacement(placed);
 }
 
-void QXCA217::createSignalGenerator() {
-  cancelMode();
-  if (canvas_ == nullptr) return;
-  auto generator = std::make_unique<sProbe>(*canvas_, generatorCount);
+void ChipSimulation::createSignalGenerator() {
+  parts_.modes.cancel();
+  if (parts_.env.canvas() == nullptr) return;
+  auto generator = std::make_unique<sProbe>(*parts_.env.canvas(), generatorCount_);
   generator->setPosition(-100.0f, -100.0f, 0.0f);
-  generator->setSerial(generatorCount);
-  ++generatorCount;
-  placingGenerator = 1;
-  setCursor(CursorShape::PlaceElement);
-  beginGeneratorPlacement(std::move(generator));
+  generator->setSerial(generatorCount_);
+  ++generatorCount_;
+  placingGenerator_ = 1;
+  parts_.env.setCursor(CursorShape::PlaceElement);
+  parts_.modes.generatorDrag()->beginGeneratorPlacement(std::move(generator));
 }
 
-void QXCA217::beginSimulation() {
+void ChipSimulation::beginSimulation() {
   // The run's pump must not start a second run inside the first.
-  if (simRunning != 0) return;
-  simTimeStep = 1 / (2 * 1000.0 * settings_.masterClock);
+  if (simRunning_ != 0) return;
+  run_.timeStep = 1 / (2 * 1000.0 * parts_.env.settings().masterClock);
   if (!simStepsOrComplain()) return;
-  simRunning = 1;
-  playSound(BellSound);
+  simRunning_ = 1;
+  parts_.env.playSound(BellSound);
   if (scope_) scope_->clearScopeTraces();
   runSimulation();
-  playSound(BellSound);
-  simRunning = 0;
+  parts_.env.playSound(BellSound);
+  simRunning_ = 0;
   const bool probed = std::any_of(channelProbes_.begin(), channelProbes_.end(),
                                   [](const auto& p) { return p != nullptr; });
   if (scope_ && probed) {
@@ -179,9 +206,10 @@ void QXCA217::beginSimulation() {
   }
 }
 
-void QXCA217::runSimulation() {
-  const platform::MessageOwner owner =
-      canvas_ != nullptr ? canvas_->getWindowHandle() : platform::MessageOwner::none();
+void ChipSimulation::runSimulation() {
+  const platform::MessageOwner owner = parts_.env.canvas() != nullptr
+                                           ? parts_.env.canvas()->getWindowHandle()
+                                           : platform::MessageOwner::none();
   const auto terminated = [&] {
     platform::showMessage(owner, "Simulation", "Simulation terminated", platform::MessageIcon::None,
                           platform::MessageButtons::Ok, true);
@@ -193,7 +221,7 @@ void QXCA217::runSimulation() {
     probe->setSourceModule(nullptr);
     probe->setSourceCell(nullptr);
     probe->setSourceWire(nullptr);
-    if (const PickedNode* driver = findNetDriver(probe->getContact())) {
+    if (const PickedNode* driver = parts_.nets.findNetDriver(probe->getContact())) {
       linkProbe(*probe, *driver, false);
     } else {
       linkProbe(*probe, probe->getContact(), true);
@@ -214,7 +242,7 @@ void QXCA217::runSimulation() {
   // that a deleted generator's or the last run's values do not leak in.
   // The I/O cells of this model are all IOCell.
   std::vector<IOCell*> cells;
-  for (auto& base : ioCells_) {
+  for (auto& base : parts_.layout.ioCells()) {
     if (auto* cell = dynamic_cast<IOCell*>(base.get())) cells.push_back(cell);
   }
   for (IOCell* cell : cells) {
@@ -234,7 +262,7 @@ void QXCA217::runSimulation() {
   }
 
   // IPmodules: their sources from the nets their input wires join.
-  for (Circuit* c : circuits_) {
+  for (Circuit* c : parts_.design.circuits()) {
     for (int i = 0; i < ContactSlots; ++i) {
       c->setSourceCircuit(i, nullptr);
       c->setSourceIOCell(i, nullptr);
@@ -242,13 +270,13 @@ void QXCA217::runSimulation() {
     }
     c->clearSimState();
   }
-  for (Circuit* c : circuits_) c->resetSimHistory();
-  for (Wire* w : wires_) {
+  for (Circuit* c : parts_.design.circuits()) c->resetSimHistory();
+  for (Wire* w : parts_.design.wires()) {
     for (const PickedNode* end : {&w->getEndA(), &w->getEndB()}) {
       if (end->kind != NodePort || end->circuit == nullptr) continue;
       Circuit& module = *end->circuit;
       module.resetSimHistory();
-      const PickedNode* driver = findNetDriver(*end);
+      const PickedNode* driver = parts_.nets.findNetDriver(*end);
       if (driver == nullptr || end->port < 0 || end->port >= ContactSlots) continue;
       if (driver->kind == NodePort) {
         module.setSourceCircuit(end->port, driver->circuit);
@@ -263,14 +291,14 @@ void QXCA217::runSimulation() {
     }
   }
 
-  design.circuits = circuits_;
+  design.circuits = parts_.design.circuits();
   for (int k = 1; k <= 4; ++k)
     design.dividers[static_cast<std::size_t>(k - 1)] = simClockDivider(k);
-  design.startIndex = simStartIndex;
-  design.stepCount = simStepCount;
-  if (scope_) scope_->setScopeTimeStep(simTimeStep);
-  simTime = simStartTime;
-  stopRequested = 0;
+  design.startIndex = simStartIndex_;
+  design.stepCount = simStepCount_;
+  if (scope_) scope_->setScopeTimeStep(run_.timeStep);
+  simTime_ = run_.startTime;
+  stopRequested_ = 0;
 
   const SimPlanBuild build = buildSimPlan(design);
   const SimPlan& plan = build.plan;
@@ -278,11 +306,11 @@ void QXCA217::runSimulation() {
   platform::InterpreterWorker& worker = platform::InterpreterWorker::process();
   WorkerInterpreterClient client(worker, owner);
   SimRunner runner(worker, client, owner);
-  runner.setFixedBatchSize(simBatchSteps);
+  runner.setFixedBatchSize(run_.batchSteps);
   // Esc is read while a batch runs too, and ends it at once.
   runner.setCancelCheck([this] {
-    ui_->pumpRunInput();
-    return stopRequested != 0;
+    parts_.env.ui().pumpRunInput();
+    return stopRequested_ != 0;
   });
   // A worker that cannot start or take the plan ends the run at once: every batch would try to
   // load again and show its box again. Its creation box is shown already; a crash's text is not.
@@ -290,7 +318,7 @@ void QXCA217::runSimulation() {
   const bool loaded = load.result.stop != SimStop::Failure;
   if (!loaded) {
     if (!load.textDisplay.empty()) showTextDisplay(owner, load.textDisplay);
-    stopRequested = 1;
+    stopRequested_ = 1;
     terminated();
   }
 
@@ -300,32 +328,32 @@ void QXCA217::runSimulation() {
   std::vector<double> samples;
   std::int64_t stepsAhead = 0;
   bool firstStep = true;
-  const RunInputGuard runInput(*ui_);
+  const RunInputGuard runInput(parts_.env.ui());
   while (loaded && state.k < end) {
-    runner.showEquations() = showEquations != 0;
+    runner.showEquations() = run_.showEquations != 0;
     const std::int64_t batch =
-        std::min<std::int64_t>(showEquations != 0 ? 1 : runner.nextBatchSize(), end - state.k);
+        std::min<std::int64_t>(run_.showEquations != 0 ? 1 : runner.nextBatchSize(), end - state.k);
     setStatusText(platform::formatNumber("Iteration:  %d of %d (Press Esc to terminate)",
                                          static_cast<int>(state.k + batch), static_cast<int>(end)));
-    ui_->pumpRunInput();
-    if (stopRequested != 0) {
+    parts_.env.ui().pumpRunInput();
+    if (stopRequested_ != 0) {
       terminated();
       break;
     }
     for (; stepsAhead < batch; ++stepsAhead) {
       for (auto& [cell, generator] : driven) {
-        const double v = generator->signalValueAt(simTime);
+        const double v = generator->signalValueAt(simTime_);
         if (firstStep) cell->fillSamples(v);
         cell->pushSample(v);
         samples.push_back(v);
       }
-      simTime += simTimeStep;
+      simTime_ += run_.timeStep;
       firstStep = false;
     }
     // Esc or RUN in a Text Display ends the showing of programs.
-    runner.showEquations() = showEquations != 0;
+    runner.showEquations() = run_.showEquations != 0;
     const SimBatchOutcome outcome = runner.run(state, samples, batch);
-    if (!runner.showEquations()) showEquations = 0;
+    if (!runner.showEquations()) run_.showEquations = 0;
     if (scope_ && probeCount > 0) {
       for (std::size_t i = 0; i < outcome.probeValues.size(); ++i)
         scope_->addScopeSample(plan.probes[i % probeCount].channel, outcome.probeValues[i]);
@@ -349,12 +377,84 @@ void QXCA217::runSimulation() {
       } else if (!outcome.textDisplay.empty()) {
         showTextDisplay(owner, outcome.textDisplay);
       }
-      stopRequested = 1;
+      stopRequested_ = 1;
       terminated();
       break;
     }
   }
-  writeSimState(state, circuits_);
+  writeSimState(state, parts_.design.circuits());
+}
+
+void ChipSimulation::requestStop() {
+  stopRequested_ = 1;
+  run_.showEquations = 0;
+}
+
+// --- probes and generators ---
+
+void ChipSimulation::setScopeWindow(std::unique_ptr<ScopeWindow> window) {
+  scope_ = std::move(window);
+}
+
+void ChipSimulation::attachChannelProbe(std::unique_ptr<oProbe> probe) {
+  const int channel = probe->getSerial();
+  if (channel < 1 || channel > 4) return;
+  std::unique_ptr<oProbe>& slot = channelProbes_[channel - 1];
+  if (slot) {
+    eraseValue(probes_, slot.get());
+    if (ProbeDragMode* drag = parts_.modes.probeDrag()) drag->forget(*slot);
+  }
+  slot = std::move(probe);
+  probes_.push_back(slot.get());
+}
+
+oProbe* ChipSimulation::channelProbe(int channel) const {
+  return channel >= 1 && channel <= 4 ? channelProbes_[channel - 1].get() : nullptr;
+}
+
+void ChipSimulation::releaseChannelProbe(PlacedObject& object) {
+  const int channel = object.getSerial();
+  if (channel < 1 || channel > 4) return;
+  if (scope_) scope_->disableScopeChannel(channel);
+  std::unique_ptr<oProbe>& slot = channelProbes_[channel - 1];
+  if (!slot) return;
+  eraseValue(probes_, slot.get());
+  if (ProbeDragMode* drag = parts_.modes.probeDrag()) drag->forget(*slot);
+  slot.reset();
+}
+
+void ChipSimulation::addProbe(oProbe& probe) { probes_.push_back(&probe); }
+
+void ChipSimulation::removeProbe(const oProbe& probe) { eraseValue(probes_, &probe); }
+
+std::unique_ptr<sProbe> ChipSimulation::takeGenerator(const sProbe* generator) {
+  auto it = std::find_if(generators_.begin(), generators_.end(),
+                         [&](const auto& g) { return g.get() == generator; });
+  if (it == generators_.end()) return nullptr;
+  std::unique_ptr<sProbe> taken = std::move(*it);
+  generators_.erase(it);
+  return taken;
+}
+
+void ChipSimulation::placeGenerator(std::unique_ptr<sProbe> generator) {
+  generators_.push_back(std::move(generator));
+  sProbe& placed = *generators_.back();
+  if (onGeneratorPlaced_ && !onGeneratorPlaced_(placed)) {
+    // Its dialog was cancelled: the generator was never made.
+    generators_.pop_back();
+  }
+}
+
+void ChipSimulation::openGeneratorDialog(sProbe& generator) {
+  if (onGeneratorDialog_) onGeneratorDialog_(generator);
+}
+
+void ChipSimulation::drawOscilloscopeProbes() {
+  for (oProbe* probe : probes_) probe->draw(ProbeColour);
+}
+
+void ChipSimulation::drawSignalGenerators() {
+  for (auto& generator : generators_) generator->draw();
 }
 
 }  // namespace quor

@@ -1,0 +1,37 @@
+#pragma once
+// Dragging a signal generator onto a free I/O cell pin (the first model). While dragged the
+// generator is off the simulation's list and held here.
+
+#include <memory>
+
+#include "quor/chip/EditMode.h"
+#include "quor/model/canvas/worldGeometry.h"
+
+namespace quor {
+
+class sProbe;
+
+class GeneratorDragMode : public EditMode {
+ public:
+  explicit GeneratorDragMode(ChipParts& parts);
+  ~GeneratorDragMode() override;
+  bool move(int x, int y) override;
+  bool release(int x, int y) override;
+
+  void beginGeneratorPlacement(std::unique_ptr<sProbe> generator);
+  // A press on a placed generator: it comes off the list and its drag image follows the pointer.
+  void pickUp(sProbe& generator, WorldPoint world);
+  // Delete mode's click on a placed generator: it leaves as a drag ends.
+  void deleteGenerator(sProbe& generator);
+  void dropGenerator(int x, int y);
+  void endGeneratorDrag();
+  bool active() const { return active_ != 0; }
+  void drawImage() const;
+
+ private:
+  std::unique_ptr<sProbe> dragged_;
+  WorldSize offset_;
+  int active_ = 0;
+};
+
+}  // namespace quor
