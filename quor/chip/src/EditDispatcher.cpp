@@ -17,6 +17,11 @@
 #include "quor/model/circuit/Circuit.h"
 
 namespace quor {
+namespace {
+
+constexpr int EscapeKey = 27;
+
+}  // namespace
 
 const char* EditMode::prompt() const { return HelpPrompt; }
 
@@ -66,6 +71,18 @@ void EditDispatcher::release(int x, int y) {
   if (ctrlDown_ != 0 && isPlacing()) cancel();
   ctrlDown_ = 0;
   buttonDown_ = 0;
+}
+
+bool EditDispatcher::rightClick(int x, int y) {
+  buttonDown_ = 0;
+  return current_->rightClick(x, y);
+}
+
+bool EditDispatcher::key(int character) {
+  if (current_->key(character)) return true;
+  if (character != EscapeKey) return false;
+  cancel();
+  return true;
 }
 
 void EditDispatcher::cancel() {

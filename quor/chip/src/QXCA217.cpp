@@ -127,9 +127,8 @@ std::string QXCA217::beginPlaceIPmodule(const std::string& libraryName,
 }
 
 void QXCA217::onChar(int character, int, int) {
-  if (character != 27) return;
-  modes_.cancel();
-  simulation_.requestStop();
+  // Esc also stops a run and the showing of programs.
+  if (modes_.key(character)) simulation_.requestStop();
 }
 
 void QXCA217::undo() { history_.undo(); }

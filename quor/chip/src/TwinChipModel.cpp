@@ -79,8 +79,7 @@ void TwinChipModel::onLButtonUp(int, int x, int y) { modes_.release(x, y); }
 void TwinChipModel::onMouseMove(int, int x, int y) { modes_.move(x, y); }
 
 void TwinChipModel::onRButtonDown(int, int x, int y) {
-  modes_.setButtonDown(false);
-  if (modes_.isPlacing() || modes_.isMoving() || env_.canvas() == nullptr) return;
+  if (modes_.rightClick(x, y) || env_.canvas() == nullptr) return;
   edits_.setCircuitParametersAt(x, y);
 }
 
@@ -101,8 +100,6 @@ std::string TwinChipModel::beginPlaceIPmodule(const std::string& libraryName,
   return modes_.place().beginPlaceIPmodule(libraryName, libraryEntry, version);
 }
 
-void TwinChipModel::onChar(int character, int, int) {
-  if (character == 27) modes_.cancel();
-}
+void TwinChipModel::onChar(int character, int, int) { modes_.key(character); }
 
 }  // namespace quor

@@ -24,4 +24,6 @@ bool HoldingMode::move(int x, int y) {
   return true;
 }
 
+bool HoldingMode::rightClick(int, int) { return parts_.env.variant().twinEditing; }
+
 }  // namespace quor

@@ -34,6 +34,10 @@ class EditDispatcher {
   void press(bool ctrl, int x, int y);
   void move(int x, int y);
   void release(int x, int y);
+  // The button is up; whether the current mode took the click.
+  bool rightClick(int x, int y);
+  // What the current mode does not take of Esc cancels; whether the key was taken.
+  bool key(int character);
   // Ends whatever mode is on: a held module is put back or freed, a wire refused, a drag ended.
   void cancel();
   // Ends wire mode (a pending wire is refused) and shows the help prompt.

@@ -1,9 +1,10 @@
 #pragma once
-// One editing mode of a chip model: what a press, a pointer move, a release and a cancel do while
-// it is the dispatcher's current mode, the status prompt it shows, and what entering it sets up.
-// A handler says whether it took the event; the default takes nothing. A mode that is done asks
-// the dispatcher to leave it rather than setting another mode up itself. Points are device
-// points of the view.
+// One editing mode of a chip model: what a press, a pointer move, a release, a right click and a
+// key do while it is the dispatcher's current mode, the status prompt it shows, and what entering
+// it sets up. A handler says whether it took the event; the default takes nothing. A mode that is
+// done asks the dispatcher to leave it rather than setting another mode up itself. A cancel is
+// the dispatcher's: it ends every mode in one fixed order, the ones not current too (a held
+// module, a pending wire, delete mode, the drags). Points are device points of the view.
 
 #include "quor/chip/ChipParts.h"
 
@@ -24,8 +25,6 @@ class EditMode {
   virtual bool release(int /*x*/, int /*y*/) { return false; }
   virtual bool rightClick(int /*x*/, int /*y*/) { return false; }
   virtual bool key(int /*character*/) { return false; }
-  // What the mode leaves behind when a cancel ends it (the dispatcher then leaves it).
-  virtual void cancel() {}
   // The status prompt while the mode is current.
   virtual const char* prompt() const;
 
