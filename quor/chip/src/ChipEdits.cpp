@@ -197,10 +197,6 @@ int ChipEdits::deleteWire(Wire& wire) {
   return 1;
 }
 
-void ChipEdits::removeWireAt(int x, int y) {
-  if (Wire* w = parts_.nets.findWireAt(x, y)) removeWire(*w);
-}
-
 void ChipEdits::removeWire(Wire& wire) {
   auto& wires = parts_.design.wires();
   auto it = std::find(wires.begin(), wires.end(), &wire);

@@ -192,7 +192,6 @@ bool EditDispatcher::isMoving() const { return current_ == move_.get(); }
 bool EditDispatcher::isWiring() const {
   return current_ == wire_.get() || current_ == bufferSwitch_.get();
 }
-bool EditDispatcher::isBufferSwitching() const { return current_ == bufferSwitch_.get(); }
 bool EditDispatcher::isDeleting() const { return current_ == delete_.get(); }
 bool EditDispatcher::isDraggingProbe() const { return probeDrag_ && probeDrag_->active(); }
 bool EditDispatcher::isDraggingGenerator() const {

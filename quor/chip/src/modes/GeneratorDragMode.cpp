@@ -13,7 +13,7 @@
 
 namespace quor {
 
-GeneratorDragMode::GeneratorDragMode(ChipParts& parts) : EditMode(parts) {}
+GeneratorDragMode::GeneratorDragMode(ChipParts& parts) : DragMode(parts) {}
 
 GeneratorDragMode::~GeneratorDragMode() = default;
 
@@ -65,16 +65,13 @@ void GeneratorDragMode::dropGenerator(int x, int y) {
     return;
   }
   sProbe& generator = *dragged_;
-  generator.drawOffset(offset_.width, offset_.height, rop3::SrcInvert);
-  const PickedNode node = parts_.picking.pickNodeQuery(x, y);
+  const PickedNode node = liftImage(parts_, generator, offset_, x, y);
   const auto& placed = parts_.simulation->generators();
   const bool taken = std::any_of(placed.begin(), placed.end(), [&](const auto& g) {
     return node.ioCell != nullptr && g->getIOCell() == node.ioCell;
   });
   if (node.result == 1 && !taken) {
-    generator.setContact(node);
-    const WorldPoint p = canvas->deviceToWorld(x, y);
-    generator.setPosition(p.x + offset_.width, p.y + offset_.height, 0.0f);
+    putDown(*canvas, generator, node, offset_, x, y);
     parts_.simulation->placeGenerator(std::move(dragged_));
   } else {
     dragged_.reset();
@@ -88,17 +85,12 @@ void GeneratorDragMode::endGeneratorDrag() {
     if (parts_.env.canvas() != nullptr) {
       dragged_->drawOffset(offset_.width, offset_.height, rop3::SrcInvert);
     }
-    const DevicePoint last = parts_.modes.lastPoint();
-    parts_.picking.pickNodeUnhighlight(last.x, last.y, 2, 1);
+    unhighlightLastPoint();
     dragged_.reset();
     offset_ = {};
   }
-  // A drop has erased the drag image and left the pin highlighted: the placed generator shows
-  // only when everything is drawn again, as after a probe's drop.
-  parts_.edits.drawPlacedObjects();
-  active_ = 0;
-  if (parts_.modes.isCurrent(*this)) parts_.modes.leave();
-  if (!parts_.modes.isDeleting()) parts_.env.setCursor(CursorShape::Arrow);
+  // The placed generator shows only when everything is drawn again, as after a probe's drop.
+  finishDrag();
 }
 
 void GeneratorDragMode::drawImage() const {

@@ -64,12 +64,9 @@ void ProbeDragMode::dropProbe(int x, int y) {
     return;
   }
   oProbe& probe = *dragged_;
-  probe.drawOffset(offset_.width, offset_.height, rop3::SrcInvert);
-  const PickedNode node = parts_.picking.pickNodeQuery(x, y);
+  const PickedNode node = liftImage(parts_, probe, offset_, x, y);
   if (node.result == 1) {
-    probe.setContact(node);
-    const WorldPoint p = canvas->deviceToWorld(x, y);
-    probe.setPosition(p.x + offset_.width, p.y + offset_.height, 0.0f);
+    putDown(*canvas, probe, node, offset_, x, y);
     parts_.simulation->addProbe(probe);
     offset_ = {};
     dragged_ = nullptr;
@@ -88,17 +85,13 @@ void ProbeDragMode::endProbeDrag() {
     if (parts_.env.canvas() != nullptr) {
       dragged_->drawOffset(offset_.width, offset_.height, rop3::SrcInvert);
     }
-    const DevicePoint last = parts_.modes.lastPoint();
-    parts_.picking.pickNodeUnhighlight(last.x, last.y, 2, 1);
+    unhighlightLastPoint();
     oProbe& probe = *dragged_;
     dragged_ = nullptr;
     offset_ = {};
     parts_.simulation->releaseChannelProbe(probe);
   }
-  parts_.edits.drawPlacedObjects();
-  active_ = 0;
-  if (parts_.modes.isCurrent(*this)) parts_.modes.leave();
-  if (!parts_.modes.isDeleting()) parts_.env.setCursor(CursorShape::Arrow);
+  finishDrag();
 }
 
 void ProbeDragMode::forget(const oProbe& probe) {

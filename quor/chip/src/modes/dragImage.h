@@ -32,4 +32,20 @@ void dragImageTo(ChipParts& parts, Glyph& glyph, WorldSize offset, int x, int y)
   glyph.drawOffset(offset.width, offset.height, rop3::SrcInvert);
 }
 
+// The drag image goes at the drop; the node under the point, picked without changing anything.
+template <class Glyph>
+PickedNode liftImage(ChipParts& parts, Glyph& glyph, WorldSize offset, int x, int y) {
+  glyph.drawOffset(offset.width, offset.height, rop3::SrcInvert);
+  return parts.picking.pickNodeQuery(x, y);
+}
+
+// The glyph reads the node and stands where it was dropped.
+template <class Glyph>
+void putDown(const CCanvas& canvas, Glyph& glyph, const PickedNode& node, WorldSize offset, int x,
+             int y) {
+  glyph.setContact(node);
+  const WorldPoint p = canvas.deviceToWorld(x, y);
+  glyph.setPosition(p.x + offset.width, p.y + offset.height, 0.0f);
+}
+
 }  // namespace quor

@@ -43,7 +43,6 @@ class ChipEdits {
   int deleteWireAt(int x, int y);
   // Deletes the wire by identity: links, highlights, list, history.
   int deleteWire(Wire& wire);
-  void removeWireAt(int x, int y);
   void removeWire(Wire& wire);
 
   // --- drawing ---

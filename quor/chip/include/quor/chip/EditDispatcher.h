@@ -59,12 +59,10 @@ class EditDispatcher {
   void leave();
 
   // --- the modes and what is on ---
-  NoMode& none() { return *none_; }
   PlaceMode& place() { return *place_; }
   MoveMode& moving() { return *move_; }
   // Buffer-switch mode when it is on, else wire mode.
   WireMode& wire();
-  DeleteMode& erase() { return *delete_; }
   // The drags of the model that simulates; null on the others.
   ProbeDragMode* probeDrag() { return probeDrag_.get(); }
   GeneratorDragMode* generatorDrag() { return generatorDrag_.get(); }
@@ -73,7 +71,6 @@ class EditDispatcher {
   bool isMoving() const;
   // Wire mode or buffer-switch mode.
   bool isWiring() const;
-  bool isBufferSwitching() const;
   bool isDeleting() const;
   bool isDraggingProbe() const;
   bool isDraggingGenerator() const;

@@ -4,14 +4,13 @@
 
 #include <memory>
 
-#include "quor/chip/EditMode.h"
-#include "quor/model/canvas/worldGeometry.h"
+#include "quor/chip/modes/DragMode.h"
 
 namespace quor {
 
 class sProbe;
 
-class GeneratorDragMode : public EditMode {
+class GeneratorDragMode : public DragMode {
  public:
   explicit GeneratorDragMode(ChipParts& parts);
   ~GeneratorDragMode() override;
@@ -25,13 +24,10 @@ class GeneratorDragMode : public EditMode {
   void deleteGenerator(sProbe& generator);
   void dropGenerator(int x, int y);
   void endGeneratorDrag();
-  bool active() const { return active_ != 0; }
   void drawImage() const;
 
  private:
   std::unique_ptr<sProbe> dragged_;
-  WorldSize offset_;
-  int active_ = 0;
 };
 
 }  // namespace quor

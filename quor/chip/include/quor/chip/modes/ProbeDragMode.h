@@ -2,16 +2,15 @@
 // Dragging an oscilloscope probe onto a node of the chip (the first model). The probe belongs to
 // its channel slot of the simulation; while it is dragged it is off the placed probes.
 
-#include "quor/chip/EditMode.h"
-#include "quor/model/canvas/worldGeometry.h"
+#include "quor/chip/modes/DragMode.h"
 
 namespace quor {
 
 class oProbe;
 
-class ProbeDragMode : public EditMode {
+class ProbeDragMode : public DragMode {
  public:
-  using EditMode::EditMode;
+  using DragMode::DragMode;
   bool move(int x, int y) override;
   bool release(int x, int y) override;
 
@@ -26,14 +25,11 @@ class ProbeDragMode : public EditMode {
   void endProbeDrag();
   // The probe is freed elsewhere: the drag no longer holds it.
   void forget(const oProbe& probe);
-  bool active() const { return active_ != 0; }
   // The drag image, drawn again by a paint.
   void drawImage() const;
 
  private:
   oProbe* dragged_ = nullptr;
-  WorldSize offset_;
-  int active_ = 0;
 };
 
 }  // namespace quor
