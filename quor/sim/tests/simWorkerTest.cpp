@@ -80,6 +80,21 @@ class SimWorkerFixture : public ::testing::Test {
   testing::ScopedRecordingTextDisplayPort display;
   WorkerInterpreterClient client{worker, platform::MessageOwner::none()};
   SimRunner runner{worker, client, platform::MessageOwner::none()};
+
+  // A module that never returns, on the chip's input, loaded for three steps.
+  SimPlan loadLoopingModule() {
+    Circuit& m = loop_.add(simModule("SIMLOOP"));
+    loop_.connect(m, 0, loop_.addCell(true));
+    const SimPlan plan = loop_.plan(0, 3);
+    runner.load(plan);
+    return plan;
+  }
+  simCodec::RunPageHeader* runPage() {
+    return static_cast<simCodec::RunPageHeader*>(worker.sharedPage(simCodec::RunPageSize));
+  }
+
+ private:
+  testing::SimTestDesign loop_;
 };
 
 using SimWorker = SimWorkerFixture;
@@ -251,12 +266,8 @@ TEST_F(SimHostile, FailuresOfTheirOwnThenAFreshWorkerRunsOn) {
 }
 
 TEST_F(SimHostile, AForgedPageIsACrashOfNoModule) {
-  testing::SimTestDesign d;
-  Circuit& m = d.add(simModule("SIMLOOP"));
-  d.connect(m, 0, d.addCell(true));
-  const SimPlan plan = d.plan(0, 3);
-  runner.load(plan);
-  auto* page = static_cast<simCodec::RunPageHeader*>(worker.sharedPage(simCodec::RunPageSize));
+  const SimPlan plan = loadLoopingModule();
+  auto* page = runPage();
   ASSERT_NE(page, nullptr);
   std::thread forger([page] {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -297,12 +308,8 @@ TEST_F(SimWorker, SlowModulesRunInPausedBatchesBitForBit) {
 // The run page is shared memory the programs can write: the counter on it moving does not keep
 // a looping module's batch alive past its ceiling.
 TEST_F(SimHostile, ABumpedRunPageDoesNotExtendTheBatch) {
-  testing::SimTestDesign d;
-  Circuit& m = d.add(simModule("SIMLOOP"));
-  d.connect(m, 0, d.addCell(true));
-  const SimPlan plan = d.plan(0, 3);
-  runner.load(plan);
-  auto* page = static_cast<simCodec::RunPageHeader*>(worker.sharedPage(simCodec::RunPageSize));
+  const SimPlan plan = loadLoopingModule();
+  auto* page = runPage();
   ASSERT_NE(page, nullptr);
   std::atomic<bool> bumping{true};
   std::thread bumper([page, &bumping] {
@@ -327,11 +334,7 @@ TEST_F(SimHostile, ABumpedRunPageDoesNotExtendTheBatch) {
 // Esc while a batch runs: the batch is given up within a slice, its steps not taken, and the
 // next run starts afresh.
 TEST_F(SimHostile, CancelEndsARunningBatchAtOnce) {
-  testing::SimTestDesign d;
-  Circuit& m = d.add(simModule("SIMLOOP"));
-  d.connect(m, 0, d.addCell(true));
-  const SimPlan plan = d.plan(0, 3);
-  runner.load(plan);
+  const SimPlan plan = loadLoopingModule();
   const auto started = std::chrono::steady_clock::now();
   runner.setCancelCheck(
       [&] { return std::chrono::steady_clock::now() - started > std::chrono::milliseconds(200); });
