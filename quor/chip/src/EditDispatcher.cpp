@@ -25,14 +25,15 @@ constexpr int EscapeKey = 27;
 
 const char* EditMode::prompt() const { return HelpPrompt; }
 
-EditDispatcher::EditDispatcher(ChipParts& parts)
+EditDispatcher::EditDispatcher(ChipParts& parts, std::unique_ptr<PlaceMode> place,
+                               std::unique_ptr<MoveMode> move, std::unique_ptr<DeleteMode> erase)
     : parts_(parts),
       none_(std::make_unique<NoMode>(parts)),
-      place_(std::make_unique<PlaceMode>(parts)),
-      move_(std::make_unique<MoveMode>(parts)),
+      place_(std::move(place)),
+      move_(std::move(move)),
       wire_(std::make_unique<WireMode>(parts)),
       bufferSwitch_(std::make_unique<BufferSwitchMode>(parts)),
-      delete_(std::make_unique<DeleteMode>(parts)),
+      delete_(std::move(erase)),
       current_(none_.get()) {
   if (parts.simulation != nullptr) {
     probeDrag_ = std::make_unique<ProbeDragMode>(parts);

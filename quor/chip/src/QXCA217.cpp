@@ -1,6 +1,8 @@
 #include "quor/chip/QXCA217.h"
 
+#include "quor/chip/modes/DeleteMode.h"
 #include "quor/chip/modes/GeneratorDragMode.h"
+#include "quor/chip/modes/MoveMode.h"
 #include "quor/chip/modes/PlaceMode.h"
 #include "quor/chip/modes/ProbeDragMode.h"
 #include "quor/chip/ports/ChipUi.h"
@@ -28,7 +30,8 @@ QXCA217::QXCA217(ChipUi& ui)
       edits_(parts_),
       history_(parts_),
       simulation_(parts_),
-      modes_(parts_),
+      modes_(parts_, std::make_unique<PlaceMode>(parts_), std::make_unique<MoveMode>(parts_),
+             std::make_unique<DeleteMode>(parts_)),
       files_(parts_),
       config_(parts_) {}
 

@@ -2,7 +2,9 @@
 
 #include <vector>
 
-#include "quor/chip/modes/PlaceMode.h"
+#include "quor/chip/modes/TwinDeleteMode.h"
+#include "quor/chip/modes/TwinMoveMode.h"
+#include "quor/chip/modes/TwinPlaceMode.h"
 #include "quor/chip/ports/ChipUi.h"
 #include "quor/model/canvas/CCanvas.h"
 #include "quor/model/circuit/Circuit.h"
@@ -17,7 +19,8 @@ TwinChipModel::TwinChipModel(ChipUi& ui, const ChipVariant& variant)
       nets_(parts_),
       picking_(parts_),
       edits_(parts_),
-      modes_(parts_),
+      modes_(parts_, std::make_unique<TwinPlaceMode>(parts_),
+             std::make_unique<TwinMoveMode>(parts_), std::make_unique<TwinDeleteMode>(parts_)),
       files_(parts_),
       config_(parts_) {}
 

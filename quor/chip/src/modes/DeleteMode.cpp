@@ -24,11 +24,7 @@ void DeleteMode::enter() {
 const char* DeleteMode::prompt() const { return DeletePrompt; }
 
 bool DeleteMode::release(int x, int y) {
-  if (parts_.env.variant().twinEditing) {
-    deleteAtPoint(x, y);
-  } else {
-    LBUDeleteMode(x, y);
-  }
+  LBUDeleteMode(x, y);
   return true;
 }
 
@@ -58,23 +54,6 @@ void DeleteMode::LBUDeleteMode(int x, int y) {
       if (parts_.edits.deleteWireAt(x, y) != 0) parts_.layout.drawGlobalWires();
       return;
   }
-}
-
-void DeleteMode::deleteAtPoint(int x, int y) {
-  if (parts_.env.canvas() == nullptr) return;
-  ChipDesign& design = parts_.design;
-  if (parts_.edits.deleteWireAt(x, y) != 0) parts_.layout.drawGlobalWires();
-  if (parts_.picking.toggleIOCellElement(x, y, 1, 1) != nullptr) {
-    parts_.env.ui().setModified(true);
-    parts_.env.playSound("quordata/Place.wav");
-  }
-  if (parts_.picking.pickObjectAt(x, y) != 2 || design.temporaryCircuit() == nullptr) return;
-  Circuit* circuit = design.temporaryCircuit();
-  const std::size_t before = design.circuits().size();
-  parts_.edits.deleteCircuit(*circuit);
-  design.setTemporaryCircuit(nullptr);
-  if (design.circuits().size() != before) parts_.env.playSound("quordata/Delete.wav");
-  design.deleteCircuitIfUnreferenced(circuit);
 }
 
 }  // namespace quor

@@ -24,6 +24,4 @@ bool HoldingMode::move(int x, int y) {
   return true;
 }
 
-bool HoldingMode::rightClick(int, int) { return parts_.env.variant().twinEditing; }
-
 }  // namespace quor

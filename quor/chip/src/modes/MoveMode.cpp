@@ -17,11 +17,7 @@
 namespace quor {
 
 bool MoveMode::release(int x, int y) {
-  if (parts_.env.variant().twinEditing) {
-    parts_.modes.place().dropHeldCircuit(x, y);
-  } else {
-    LBUMoveMode(x, y);
-  }
+  LBUMoveMode(x, y);
   return true;
 }
 

@@ -17,10 +17,6 @@
 namespace quor {
 
 bool PlaceMode::release(int x, int y) {
-  if (parts_.env.variant().twinEditing) {
-    dropHeldCircuit(x, y);
-    return true;
-  }
   LBUPlaceMode(x, y);
   if (parts_.modes.buttonDown()) parts_.modes.cancel();
   return true;
@@ -42,10 +38,8 @@ std::string PlaceMode::beginPlaceIPmodule(const std::string& libraryName,
   const ChipSettingsRecord& settings = parts_.env.settings();
   auto circuit = std::make_unique<Circuit>(*canvas);
   circuit->setSerial(0);
-  // The twins' library is always asked for version "1".
-  const std::string message =
-      circuit->loadIPmodule(settings.startDirectory, libraryName, libraryEntry,
-                            parts_.env.variant().twinEditing ? std::string("1") : version);
+  const std::string message = circuit->loadIPmodule(settings.startDirectory, libraryName,
+                                                    libraryEntry, libraryVersion(version));
   if (!message.empty()) return message;
 
   circuit->setClockFrequencies(settings.clocks[0], settings.clocks[1], settings.clocks[2],
@@ -63,9 +57,7 @@ std::string PlaceMode::beginPlaceIPmodule(const std::string& libraryName,
   return {};
 }
 
-Circuit* PlaceMode::drop(int x, int y) {
-  return parts_.env.variant().twinEditing ? dropHeldCircuit(x, y) : LBUPlaceMode(x, y);
-}
+Circuit* PlaceMode::drop(int x, int y) { return LBUPlaceMode(x, y); }
 
 void PlaceMode::snapToMarker(Circuit& circuit, const ZoneMarker& marker, int x, int y) {
   if (circuit.getFlagB() != 0) parts_.design.layoutAndDrawCircuit(circuit, 0);
@@ -124,63 +116,6 @@ Circuit* PlaceMode::LBUPlaceMode(int x, int y) {
   }
   modes.setGrabOffset({});
   return placed;
-}
-
-Circuit* PlaceMode::dropHeldCircuit(int x, int y) {
-  EditDispatcher& modes = parts_.modes;
-  ChipDesign& design = parts_.design;
-  Circuit* held = design.temporaryCircuit();
-  if (!modes.buttonDown() || held == nullptr || parts_.env.canvas() == nullptr) return nullptr;
-  Circuit& c = *held;
-  const int oldColumn = c.getOriginX();
-  const int oldRow = c.getOriginY();
-  const int px = x + modes.grabOffset().x;
-  const int py = y + modes.grabOffset().y;
-  const bool moving = modes.isMoving();
-  const ZoneMarker* marker = parts_.layout.nearestZoneMarker(px, py);
-  if (marker == nullptr || !parts_.layout.placementAllowed(px, py, c, moving)) {
-    parts_.env.playSound("quordata/Error.wav");
-    return nullptr;
-  }
-  const bool placing = modes.isPlacing();
-  if (placing) design.circuits().push_back(&c);
-  snapToMarker(c, *marker, px, py);
-  c.clearFlagB();
-  parts_.env.playSound("quordata/Place.wav");
-  if (moving && (c.getOriginX() != oldColumn || c.getOriginY() != oldRow)) {
-    parts_.edits.deleteCircuitWires(c);
-    eraseAtMoveStart(c);
-  }
-  c.clearFlagA();
-  if (placing) {
-    // Continued placement: the next one of the same kind follows the pointer.
-    holdCopyOf(c);
-  }
-  if (moving) {
-    modes.leave();
-    modes.setButtonDown(false);
-    design.setTemporaryCircuit(nullptr);
-    // The offset was the moved module's; nothing is held any more.
-    modes.setGrabOffset({});
-  }
-  return &c;
-}
-
-void PlaceMode::eraseAtMoveStart(Circuit& c) {
-  // The pick-up drew the module at the cell it left: it is erased there and its markers drawn
-  // free; then its markers where it landed (some may be the same cells) and the module itself are
-  // drawn again.
-  CCanvas& canvas = *parts_.env.canvas();
-  const WorldPoint start = parts_.modes.moving().startPosition();
-  const WorldPoint landed{c.getX(), c.getY()};
-  c.setPosition(start.x, start.y, 0.0f);
-  parts_.design.layoutAndDrawCircuit(c, 1);
-  const DevicePoint old = canvas.worldToDevice(start.x, start.y);
-  parts_.layout.markZones(old.x, old.y, c, false);
-  c.setPosition(landed.x, landed.y, 0.0f);
-  const DevicePoint now = canvas.worldToDevice(landed.x, landed.y);
-  parts_.layout.markZones(now.x, now.y, c, true);
-  parts_.design.layoutAndDrawCircuit(c, 3);
 }
 
 }  // namespace quor

@@ -53,9 +53,6 @@ struct ChipVariant {
   bool loadFailureNamesDirectory;
   // Whether edits play the Place, Delete and Error cues.
   bool editCues;
-  // The twins' editing machine: placement goes on after a drop, a refused drop keeps the module
-  // in hand, and a delete click takes the wire, the I/O cell element and the module under it.
-  bool twinEditing;
   // The twins' connection bookkeeping: an I/O cell pair has its own refusal, an input's classes
   // start from its fixed input, and its link words follow the fixed input and the path mode.
   bool twinRules;

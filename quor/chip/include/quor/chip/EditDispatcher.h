@@ -2,7 +2,8 @@
 // The one dispatcher of a chip model's mouse input and mode commands. It holds the mode objects
 // and the current one, and the state of the pointer they share (button and Ctrl held, the last
 // press and pointer position, the offset at which a module was grabbed). Every event goes to the
-// current mode; entering a mode leaves the one before.
+// current mode; entering a mode leaves the one before. A model hands it the place, move and
+// delete modes of its own editing machine.
 
 #include <memory>
 #include <string>
@@ -24,7 +25,8 @@ class WireMode;
 
 class EditDispatcher {
  public:
-  explicit EditDispatcher(ChipParts& parts);
+  EditDispatcher(ChipParts& parts, std::unique_ptr<PlaceMode> place, std::unique_ptr<MoveMode> move,
+                 std::unique_ptr<DeleteMode> erase);
   ~EditDispatcher();
   EditDispatcher(const EditDispatcher&) = delete;
   EditDispatcher& operator=(const EditDispatcher&) = delete;

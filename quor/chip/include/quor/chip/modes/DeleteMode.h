@@ -1,6 +1,6 @@
 #pragma once
 // Delete mode: a click switches an I/O cell element, or deletes the probe, generator, IPmodule or
-// wire under the pointer (the twins: the wire, the element and the module under it at once).
+// wire under the pointer. The twins' machine is TwinDeleteMode.
 
 #include "quor/chip/EditMode.h"
 
@@ -13,10 +13,7 @@ class DeleteMode : public EditMode {
   bool release(int x, int y) override;
   const char* prompt() const override;
 
-  // The first model's click.
   void LBUDeleteMode(int x, int y);
-  // The twins' click: the wire under the point, an I/O cell's click area, the module.
-  void deleteAtPoint(int x, int y);
 };
 
 }  // namespace quor

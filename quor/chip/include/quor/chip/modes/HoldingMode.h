@@ -10,8 +10,6 @@ class HoldingMode : public EditMode {
  public:
   using EditMode::EditMode;
   bool move(int x, int y) override;
-  // The twins keep the held module in hand and open nothing.
-  bool rightClick(int x, int y) override;
 };
 
 }  // namespace quor
