@@ -96,16 +96,15 @@ void EditDispatcher::cancel() {
   // drawing everything again after each of its records would make a record cost more the more
   // the file has placed before it.
   if (parts_.design.loading() && !isDraggingProbe() && !isDraggingGenerator()) return;
-  // Each drag's end draws the placed objects again, also on the models that have no drags.
-  for (int drag = 0; drag < 2; ++drag) {
-    if (drag == 0 && probeDrag_) {
-      probeDrag_->endProbeDrag();
-    } else if (drag == 1 && generatorDrag_) {
-      generatorDrag_->endGeneratorDrag();
-    } else {
-      parts_.edits.drawPlacedObjects();
-      if (!isDeleting()) parts_.env.setCursor(CursorShape::Arrow);
-    }
+  if (probeDrag_ && generatorDrag_) {
+    probeDrag_->endProbeDrag();
+    generatorDrag_->endGeneratorDrag();
+    return;
+  }
+  // Each drag's end draws the placed objects again: the models without drags draw them as often.
+  for (int end = 0; end < 2; ++end) {
+    parts_.edits.drawPlacedObjects();
+    parts_.env.setCursor(CursorShape::Arrow);
   }
 }
 
