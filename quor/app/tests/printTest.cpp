@@ -36,6 +36,28 @@ int pages(const QString& pdf) {
 
 }  // namespace
 
+// A print port that prints into the PDF and confirms the print dialog.
+struct ConfirmedPrintPort : ScopedScriptedPrintPort {
+  explicit ConfirmedPrintPort(const QString& pdf) {
+    printToFile(pdf);
+    answer(true);
+  }
+};
+
+// A print job into a PDF of a temporary folder, and a started shell with an 800 x 600 view.
+struct PrintJob {
+  explicit PrintJob(const char* name, quor::testing::ShellOptions options = {})
+      : pdf(out.filePath(QString::fromLatin1(name))), port(pdf), shell(options) {
+    shell.start();
+    shell.setViewportSize(800, 600);
+  }
+
+  QTemporaryDir out;
+  QString pdf;
+  ConfirmedPrintPort port;
+  Shell shell;
+};
+
 class PrintTest : public QObject {
   Q_OBJECT
 
@@ -76,14 +98,10 @@ class PrintTest : public QObject {
   }
 
   void printsTheDrawingThenTheTexts() {
-    QTemporaryDir out;
-    const QString pdf = out.filePath(QStringLiteral("job.pdf"));
-    ScopedScriptedPrintPort port;
-    port.printToFile(pdf);
-    port.answer(true);
-    Shell shell;
-    shell.start();
-    shell.setViewportSize(800, 600);
+    PrintJob job("job.pdf");
+    const QString& pdf = job.pdf;
+    ScopedScriptedPrintPort& port = job.port;
+    Shell& shell = job.shell;
     QCOMPARE(shell.view().viewport()->size(), QSize(800, 600));
     shell.log.cellInfoTexts = {text("alpha", 30), text("beta", 30), text("gamma", 10)};
     shell.log.drawZooms.clear();
@@ -110,13 +128,8 @@ class PrintTest : public QObject {
   }
 
   void aJobKeepsTheZoomAndTheScrollOut() {
-    QTemporaryDir out;
-    ScopedScriptedPrintPort port;
-    port.printToFile(out.filePath(QStringLiteral("zoomed.pdf")));
-    port.answer(true);
-    Shell shell;
-    shell.start();
-    shell.setViewportSize(800, 600);
+    PrintJob job("zoomed.pdf");
+    Shell& shell = job.shell;
     shell.view().canvas()->setZoom(2.0f);
     shell.view().onCommand(quor::cmd::Refresh);
     shell.settle();
@@ -129,18 +142,13 @@ class PrintTest : public QObject {
     QCOMPARE(shell.view().canvas()->getZoom(), 2.0f);
     shell.settle();
     QCOMPARE(shell.view().canvas()->getOrigin().x, 100);
-    QCOMPARE(pages(out.filePath(QStringLiteral("zoomed.pdf"))), 1);
+    QCOMPARE(pages(job.pdf), 1);
   }
 
   void theRealChipModelPrintsItsDrawing() {
-    QTemporaryDir out;
-    const QString pdf = out.filePath(QStringLiteral("chip.pdf"));
-    ScopedScriptedPrintPort port;
-    port.printToFile(pdf);
-    port.answer(true);
-    Shell shell({.realChipModels = true});
-    shell.start();
-    shell.setViewportSize(800, 600);
+    PrintJob job("chip.pdf", {.realChipModels = true});
+    const QString& pdf = job.pdf;
+    Shell& shell = job.shell;
     shell.frame->action(quor::cmd::Print)->trigger();
     QCOMPARE(pages(pdf), 1);
     std::vector<QImage> images = platform::testing::pdfPages(pdf);
@@ -152,14 +160,9 @@ class PrintTest : public QObject {
   // The I/O cells' bodies are filled with the screen's background, which prints as paper: their
   // switches and amplifiers stay readable.
   void printedIOCellsAreMostlyPaper() {
-    QTemporaryDir out;
-    const QString pdf = out.filePath(QStringLiteral("iocells.pdf"));
-    ScopedScriptedPrintPort port;
-    port.printToFile(pdf);
-    port.answer(true);
-    Shell shell({.realChipModels = true});
-    shell.start();
-    shell.setViewportSize(800, 600);
+    PrintJob job("iocells.pdf", {.realChipModels = true});
+    const QString& pdf = job.pdf;
+    Shell& shell = job.shell;
     auto* chip = dynamic_cast<quor::QXCA217*>(shell.doc->getDevice());
     QVERIFY(chip != nullptr);
     shell.frame->action(quor::cmd::Print)->trigger();
