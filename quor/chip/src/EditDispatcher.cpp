@@ -129,6 +129,11 @@ int EditDispatcher::endPlaceOrMove() {
   return 0;
 }
 
+WorldPoint EditDispatcher::standingPosition(const Circuit& circuit) const {
+  if (isMoving() && parts_.design.temporaryCircuit() == &circuit) return move_->startPosition();
+  return {circuit.getX(), circuit.getY()};
+}
+
 void EditDispatcher::resetPrompt() {
   WireMode& wiring = wire();
   const bool wasWiring = isWiring();

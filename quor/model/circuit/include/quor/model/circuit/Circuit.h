@@ -12,6 +12,7 @@
 
 #include "platform/lineReader.h"
 #include "platform/messages.h"
+#include "quor/model/canvas/worldGeometry.h"
 #include "quor/model/circuit/SimState.h"
 #include "quor/model/dc/deviceGeometry.h"
 #include "quor/model/placed/PlacedObject.h"
@@ -68,8 +69,10 @@ class Circuit : public PlacedObject {
 
   // --- the design-file record ---
 
-  // Appends the record, lines ending in "\n", numbers in the C locale.
+  // Appends the record, lines ending in "\n", numbers in the C locale; with a position, that one
+  // in place of the instance's own.
   void writeInstance(std::string& out) const;
+  void writeInstance(std::string& out, WorldPoint position) const;
   // Reads the record from its fifth line on into an instance just loaded from its module: one
   // line of codes and clock per used cell, the four clock frequencies, then one line per
   // parameter whose first word becomes its value. Codes and clocks are kept within their ranges.
