@@ -1,5 +1,6 @@
 #include "quor/chip/testing/ChipBench.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
@@ -74,6 +75,28 @@ ChipBench::~ChipBench() {
 void ChipBench::paint() {
   host.backBuffer().fill(Qt::black);
   model->drawChip();
+}
+
+void ChipBench::zoomTo(float zoom) {
+  canvas.setZoom(zoom);
+  canvas.updateExtents();
+  canvas.updateScrollSizes();
+  const DevicePoint at = host.scrollPosition();
+  setScroll(at.x, at.y);
+  paint();
+}
+
+void ChipBench::scrollTo(int x, int y) {
+  model->onScroll();
+  setScroll(x, y);
+  paint();
+}
+
+void ChipBench::setScroll(int x, int y) {
+  const DeviceSize range = host.scrollSizes();
+  host.setScrollPosition(std::clamp(x, 0, std::max(0, range.width - canvas.getWidth())),
+                         std::clamp(y, 0, std::max(0, range.height - canvas.getHeight())));
+  canvas.readScrollPosition();
 }
 
 DevicePoint ChipBench::cellPt(int column, int row) const {

@@ -1,7 +1,9 @@
 // A save writes the design as it stands on the chip. While a module is in hand: a module being
 // moved, or kept in hand after a refused drop, is written at the cell it holds, and one being
 // placed is not written at all; the file reads back into a fresh model without load errors, and
-// the configuration image agrees with it.
+// the configuration image agrees with it. At any zoom and scroll: a wire's ends are written where
+// its nodes are, so the file is the one drawn at zoom 1, and reading it and saving again gives the
+// same bytes.
 
 #include <gtest/gtest.h>
 
@@ -128,6 +130,56 @@ INSTANTIATE_TEST_SUITE_P(EachChip, SaveWhileHeld,
                              if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                            }
                            return name;
+                         });
+
+class SaveAtAnyZoom : public ::testing::TestWithParam<Family> {};
+
+TEST_P(SaveAtAnyZoom, AWireDrawnZoomedWritesTheFileOfZoomOne) {
+  const Family family = GetParam();
+  auto build = [family](float zoom) {
+    ChipBench bench({}, maker(family));
+    ChipGestures e(bench);
+    if (zoom != 1.0f) {
+      bench.zoomTo(zoom);
+      bench.scrollTo(100, 80);
+    }
+    Circuit* a = e.place(G01, 1, 1);
+    bench.chip().cancelMode();
+    EXPECT_NE(a, nullptr);
+    if (a == nullptr) return std::string();
+    if (family == Family::Model384) {
+      e.wire(e.out(a), bench.ioPinPt(1, 0));
+    } else {
+      Circuit* b = e.place(G01, 2, 1);
+      bench.chip().cancelMode();
+      EXPECT_NE(b, nullptr);
+      if (b == nullptr) return std::string();
+      e.wire(e.out(a), e.in(b));
+      // The first model's wire from a Global Wire, off its junctions.
+      if (family == Family::First) e.wire(e.H(1, 0), e.in(a));
+    }
+    bench.chip().cancelMode();
+    EXPECT_EQ(bench.parts().design.wires().size(), family == Family::First ? 2u : 1u);
+    return writeDesign(bench.chip());
+  };
+  const std::string atOne = build(1.0f);
+  for (float zoom : {1.5f, 2.0f}) {
+    SCOPED_TRACE(zoom);
+    const std::string zoomed = build(zoom);
+    EXPECT_EQ(zoomed, atOne);
+    ChipBench fresh({}, maker(family));
+    const std::string path = fresh.startDirectory() + "/zoomed.ckt";
+    writeText(path, zoomed);
+    readDesign(fresh, path);
+    EXPECT_TRUE(fresh.ui.loadErrorTexts().empty());
+    EXPECT_EQ(writeDesign(fresh.chip()), zoomed);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachChip, SaveAtAnyZoom,
+                         ::testing::Values(Family::First, Family::Model384, Family::Model459),
+                         [](const ::testing::TestParamInfo<Family>& info) {
+                           return std::string(familyName(info.param));
                          });
 
 }  // namespace

@@ -113,6 +113,9 @@ int WireMode::LBUWireMode(int x, int y) {
       if (node->kind == NodePort && node->circuit != nullptr)
         parts_.design.layoutAndDrawCircuit(*node->circuit, 3);
     }
+    // The wire's ends do not depend on the zoom and scroll it was drawn at.
+    startNode_.worldPoint = picking.filePoint(startNode_);
+    endNode_.worldPoint = picking.filePoint(endNode_);
     Wire* wire = parts_.history != nullptr ? parts_.history->replayWire() : nullptr;
     if (wire != nullptr) {
       wire->deselect();

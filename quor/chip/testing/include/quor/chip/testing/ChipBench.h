@@ -63,6 +63,12 @@ class ChipBench {
 
   // Fills the image black and paints the chip, as the view does.
   void paint();
+  // As the view zooms: the canvas's zoom, extents and scroll sizes, the scroll position held in
+  // the new range, and a paint.
+  void zoomTo(float zoom);
+  // As a scroll bar moves: the model hears of it first, then the view scrolls (held in the range
+  // the zoom gives) and paints.
+  void scrollTo(int x, int y);
   const QImage& image() { return host.backBuffer(); }
 
   // Device points.
@@ -90,6 +96,9 @@ class ChipBench {
   void moveNewestToRedo();
 
  private:
+  // The scroll position, held in the range of the zoomed drawing.
+  void setScroll(int x, int y);
+
   std::string root_;
   std::string startDir_;
 

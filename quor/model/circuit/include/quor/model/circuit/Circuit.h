@@ -208,6 +208,9 @@ class Circuit : public PlacedObject {
   // The first port whose rectangle holds the point or has it as its centre, or -1.
   int portAtPoint(int x, int y) const;
   DevicePoint getPortCentre(int i) const;
+  // Port i's rectangle as the module at its position draws it on the canvas's geometry now, with
+  // the drawing factors fx, fy.
+  DeviceRect portRect(int i, float fx, float fy) const;
 
   // --- symbol, footprint and drawing ---
 
