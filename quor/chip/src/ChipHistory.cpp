@@ -151,9 +151,11 @@ void ChipHistory::replaceCircuit(Circuit& circuit) {
     design.setTemporaryCircuit(nullptr);
     design.deleteCircuitIfUnreferenced(leftover);
   }
-  // Back through the place path, at the cell it left.
+  // Back through the place path, at the cell it left: dropped where it stands, whatever offset
+  // the last move grabbed a module at.
   const DevicePoint p = canvas->worldToDevice(circuit.getX(), circuit.getY());
   design.setTemporaryCircuit(&circuit);
+  modes.setGrabOffset({});
   modes.switchTo(modes.place());
   circuit.select();
   circuit.clearFlagA();
