@@ -5,7 +5,6 @@
 #include "quor/chip/ChipDesign.h"
 #include "quor/chip/ChipEdits.h"
 #include "quor/chip/ChipEnv.h"
-#include "quor/chip/ChipLayout.h"
 #include "quor/chip/ChipParts.h"
 #include "quor/chip/ChipPicking.h"
 #include "quor/chip/EditDispatcher.h"
@@ -115,7 +114,6 @@ void ChipHistory::applyHistoryEntry(HistoryEntry& entry) {
       if (inDesign) {
         parts_.modes.cancel();
         parts_.edits.deleteWire(*entry.wire);
-        parts_.layout.drawGlobalWires();
       } else {
         replaceWire(*entry.wire);
       }

@@ -83,9 +83,9 @@ PickedNode ChipPicking::pickNode(int x, int y, int highlight, int toggle, int re
       taken = true;
       applyHighlight(
           highlight, [&] { g->select(); }, [&] { g->deselect(); });
-      if (redraw != 0) g->draw();
       (first == nullptr ? first : second) = g.get();
     }
+    if (first != nullptr && redraw != 0) parts_.layout.redrawGlobalWires();
     if (first != nullptr) {
       node = PickedNode{};
       node.kind = NodeGlobalWire;
@@ -196,10 +196,9 @@ void ChipPicking::unhighlightNode(const PickedNode& node) {
     if (node.pin1 != 0) node.ioCell->clearPortFlag(1);
   } else if (node.kind == NodeGlobalWire) {
     for (GWire* g : {node.wireA, node.wireB}) {
-      if (g == nullptr) continue;
-      g->deselect();
-      g->draw();
+      if (g != nullptr) g->deselect();
     }
+    parts_.layout.redrawGlobalWires();
   }
 }
 
@@ -244,6 +243,25 @@ WorldPoint ChipPicking::filePoint(const PickedNode& node) const {
   return canvas->deviceToWorld(device.x, device.y);
 }
 
+bool ChipPicking::clearHighlights() {
+  bool any = false;
+  auto clearPorts = [&any](PlacedObject& object, int count) {
+    for (int port = 0; port < count; ++port) {
+      if (object.getPortFlag(port) == 0) continue;
+      object.clearPortFlag(port);
+      any = true;
+    }
+  };
+  for (Circuit* c : parts_.design.circuits()) clearPorts(*c, c->getPortCount());
+  for (auto& io : parts_.layout.ioCells()) clearPorts(*io, 2);
+  for (auto& g : parts_.layout.globalWires()) {
+    if (g->isSelected() == 0) continue;
+    g->deselect();
+    any = true;
+  }
+  return any;
+}
+
 void ChipPicking::redrawNode(const PickedNode& node) {
   if (parts_.env.canvas() == nullptr) return;
   if (node.kind == NodePort && node.circuit != nullptr) {
@@ -251,9 +269,7 @@ void ChipPicking::redrawNode(const PickedNode& node) {
   } else if (node.kind == NodeIOCell && node.ioCell != nullptr) {
     parts_.layout.drawIOCellFull(*node.ioCell);
   } else if (node.kind == NodeGlobalWire) {
-    for (GWire* g : {node.wireA, node.wireB}) {
-      if (g != nullptr) g->draw();
-    }
+    parts_.layout.redrawGlobalWires();
   }
 }
 

@@ -33,6 +33,9 @@ class ChipPicking {
   // 537 at zoom 1) puts it, whatever the zoom and scroll the wire is drawn at, so that a design
   // read and written again gives the same file.
   WorldPoint filePoint(const PickedNode& node) const;
+  // Takes every highlight off the ports, pins and Global Wires; whether there was any (the
+  // caller draws the placed objects again).
+  bool clearHighlights();
 
   // The probe or generator a pick found.
   struct PickedObject {
