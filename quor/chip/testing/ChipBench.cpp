@@ -37,6 +37,7 @@ ChipBench::ChipBench(ChipBenchOptions options,
                      const std::function<std::unique_ptr<ChipModel>(ChipUi&)>& make)
     : root_(makeTempRoot()),
       startDir_(root_ + "/Quor"),
+      make_(make),
       host(options.width, options.height, FakeCanvasHost::DcKind::Image) {
   // Qt took the locale from the environment; numbers are read and written in the C locale.
   std::setlocale(LC_NUMERIC, "C");
@@ -97,6 +98,16 @@ void ChipBench::setScroll(int x, int y) {
   host.setScrollPosition(std::clamp(x, 0, std::max(0, range.width - canvas.getWidth())),
                          std::clamp(y, 0, std::max(0, range.height - canvas.getHeight())));
   canvas.readScrollPosition();
+}
+
+void ChipBench::renew() {
+  const ChipSettingsRecord kept = model->copyChipState(1);
+  model.reset();
+  model = make_ ? make_(ui) : std::make_unique<QXCA217>(ui);
+  model->setSettings(kept, iniPath());
+  parts_ = &partsOf(*model);
+  model->setCanvas(&canvas);
+  paint();
 }
 
 DevicePoint ChipBench::cellPt(int column, int row) const {

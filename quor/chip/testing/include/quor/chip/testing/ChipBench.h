@@ -69,6 +69,9 @@ class ChipBench {
   // As a scroll bar moves: the model hears of it first, then the view scrolls (held in the range
   // the zoom gives) and paints.
   void scrollTo(int x, int y);
+  // As the document's New: the model is replaced by a fresh one of the same kind, which takes
+  // over the settings record, gets the canvas and paints.
+  void renew();
   const QImage& image() { return host.backBuffer(); }
 
   // Device points.
@@ -101,6 +104,7 @@ class ChipBench {
 
   std::string root_;
   std::string startDir_;
+  std::function<std::unique_ptr<ChipModel>(ChipUi&)> make_;
 
  public:
   platform::testing::ScopedRecordingSink sink;
