@@ -244,8 +244,11 @@ std::span<const DevicePoint> Circuit::getOutlinePoints(int i) const {
 }
 
 int Circuit::hitTestSymbol(int x, int y) const {
+  // The outlines lie in the whole drawing, apart from the scroll position; the point is the
+  // view's.
+  const DevicePoint origin = canvas_->getOrigin();
   for (int i = 0; i < outlineCount_; ++i) {
-    if (pointInOutline(getOutlinePoints(i), x, y)) return 1;
+    if (pointInOutline(getOutlinePoints(i), x + origin.x, y + origin.y)) return 1;
   }
   return 0;
 }

@@ -223,7 +223,7 @@ class Circuit : public PlacedObject {
   void draw(int mode);
   // Draws the port glyphs and stores their rectangles; returns the last one.
   DeviceRect drawPorts(int mode);
-  // 1 when the device point lies inside one of the footprint outlines, else 0.
+  // 1 when the view's device point lies inside one of the footprint outlines, else 0.
   int hitTestSymbol(int x, int y) const;
   int getOutlineCount() const { return outlineCount_; }
   std::span<const DevicePoint> getOutlinePoints(int i) const;
