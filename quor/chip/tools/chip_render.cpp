@@ -1,11 +1,12 @@
 // chip_render: the chip of a start directory, as the designer paints it, in a PNG.
 //
-//   chip_render [--chip QXCA217|QXCA384|QXCA459] <start directory> <out.png>
+//   chip_render [--chip RT73B15|QXCA217|QXCA384|QXCA459] <start directory> <out.png>
 //               [--place LIBRARY ENTRY]
 //
-// The first chip model unless --chip names another, on a 768 x 537 view on black at zoom 1 with a
-// new design; --place starts placing the library entry, which is then held at the centre. The exit
-// code is 1 when a message box came up or the file could not be written, 2 on a wrong command line.
+// The RT73B15's chip model (also named QXCA217) unless --chip names another, on a 768 x 537 view on
+// black at zoom 1 with a new design; --place starts placing the library entry, which is then held
+// at the centre. The exit code is 1 when a message box came up or the file could not be written, 2
+// on a wrong command line.
 
 #include <stdlib.h>
 
@@ -26,7 +27,8 @@ namespace {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: chip_render [--chip QXCA217|QXCA384|QXCA459] <start directory> <out.png> "
+               "usage: chip_render [--chip RT73B15|QXCA217|QXCA384|QXCA459] <start directory> "
+               "<out.png> "
                "[--place LIBRARY ENTRY]\n");
   return 2;
 }
@@ -34,7 +36,7 @@ int usage() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  std::string model = "QXCA217";
+  std::string model = "RT73B15";
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--chip") == 0 && i + 1 < argc) {

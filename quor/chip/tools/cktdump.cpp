@@ -1,13 +1,14 @@
 // cktdump: what a design file loads to, one item a line.
 //
-//   cktdump [--chip QXCA217|QXCA384|QXCA459] [--start DIR] [--write OUT] FILE.ckt | --empty
+//   cktdump [--chip CHIP] [--start DIR] [--write OUT] FILE.ckt | --empty
 //
 // --empty dumps a new design; FILE.ckt is opened.
-// A model (the first by default; the second and third name their I/O cells by list index, since
-// their names repeat) made as the designer's document makes it (start directory DIR, by default the
-// current one) reads the file on a 768 x 537 off-screen view; dialogs are cancelled and message
-// boxes go to stderr. --write saves the loaded design to OUT. The exit code is 0 for a clean load,
-// 1 when the load reported errors (or OUT could not be written), 2 on a wrong command line.
+// A chip model (the RT73B15's, also named QXCA217, unless CHIP names QXCA384 or QXCA459; those two
+// name their I/O cells by list index, since their names repeat) made as the designer's document
+// makes it (start directory DIR, by default the current one) reads the file on a 768 x 537
+// off-screen view; dialogs are cancelled and message boxes go to stderr. --write saves the loaded
+// design to OUT. The exit code is 0 for a clean load, 1 when the load reported errors (or OUT
+// could not be written), 2 on a wrong command line.
 
 #include <stdlib.h>
 
@@ -35,8 +36,8 @@ namespace {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: cktdump [--chip QXCA217|QXCA384|QXCA459] [--start DIR] [--write OUT] "
-               "FILE.ckt | --empty\n");
+               "usage: cktdump [--chip CHIP] [--start DIR] [--write OUT] FILE.ckt | --empty\n"
+               "  --chip CHIP   RT73B15 (the default; also QXCA217), QXCA384 or QXCA459\n");
   return 2;
 }
 
@@ -87,7 +88,7 @@ int main(int argc, char* argv[]) {
   std::string start = platform::startDirectory();
   std::string output;
   std::string input;
-  std::string model = "QXCA217";
+  std::string model = "RT73B15";
   bool empty = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
