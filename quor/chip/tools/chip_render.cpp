@@ -8,11 +8,7 @@
 // at the centre. The exit code is 1 when a message box came up or the file could not be written, 2
 // on a wrong command line.
 
-#include <stdlib.h>
-
-#include <QGuiApplication>
 #include <QImage>
-#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -20,6 +16,7 @@
 
 #include "platform/messages.h"
 #include "quor/chip/newChipModel.h"
+#include "quor/chip/testing/HeadlessApplication.h"
 #include "quor/chip/testing/HeadlessChip.h"
 #include "quor/model/testing/CountingMessageSink.h"
 
@@ -51,9 +48,7 @@ int main(int argc, char* argv[]) {
   const std::string start = args[0];
   const std::string output = args[1];
 
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QGuiApplication app(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
+  const quor::testing::HeadlessApplication app(argc, argv);
   quor::testing::CountingMessageSink sink("chip_render");
   platform::ScopedMessageSink sinkGuard(sink);
 

@@ -14,10 +14,6 @@
 // Message boxes and load errors go to stderr. Exit 0 when nothing was shown and the output was
 // written, 1 otherwise, 2 on a wrong command line or an address the dialog refuses.
 
-#include <stdlib.h>
-
-#include <QGuiApplication>
-#include <clocale>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -30,6 +26,7 @@
 #include "quor/chip/ConfigOutput.h"
 #include "quor/chip/configFiles.h"
 #include "quor/chip/newChipModel.h"
+#include "quor/chip/testing/HeadlessApplication.h"
 #include "quor/chip/testing/HeadlessChip.h"
 #include "quor/model/testing/CountingMessageSink.h"
 
@@ -128,9 +125,7 @@ int main(int argc, char* argv[]) {
   if (!design.empty()) design = absolute(design);
   if (!output.empty()) output = absolute(output);
 
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QGuiApplication app(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
+  const quor::testing::HeadlessApplication app(argc, argv);
   quor::testing::CountingMessageSink sink("chipcfg");
   platform::ScopedMessageSink sinkGuard(sink);
 

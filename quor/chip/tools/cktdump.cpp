@@ -10,10 +10,6 @@
 // design to OUT. The exit code is 0 for a clean load, 1 when the load reported errors (or OUT
 // could not be written), 2 on a wrong command line.
 
-#include <stdlib.h>
-
-#include <QGuiApplication>
-#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -24,6 +20,7 @@
 #include "platform/paths.h"
 #include "platform/saveFile.h"
 #include "quor/chip/newChipModel.h"
+#include "quor/chip/testing/HeadlessApplication.h"
 #include "quor/chip/testing/HeadlessChip.h"
 #include "quor/model/circuit/Circuit.h"
 #include "quor/model/placed/GWire.h"
@@ -105,9 +102,7 @@ int main(int argc, char* argv[]) {
   const quor::ChipModelFactory make = quor::chipModelFactory(model);
   if ((input.empty() && !empty) || !make) return usage();
 
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QGuiApplication app(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
+  const quor::testing::HeadlessApplication app(argc, argv);
   quor::testing::CountingMessageSink sink("cktdump");
   platform::ScopedMessageSink sinkGuard(sink);
 

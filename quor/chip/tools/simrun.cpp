@@ -9,12 +9,8 @@
 // Display texts go to stderr; --yes answers the zero-delay question Yes (else No). Exit 0 when
 // the run ended, 1 when it was terminated or the design did not load, 2 on a wrong command line.
 
-#include <stdlib.h>
-
-#include <QGuiApplication>
 #include <algorithm>
 #include <cctype>
-#include <clocale>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -24,6 +20,7 @@
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
+#include "quor/chip/testing/HeadlessApplication.h"
 #include "quor/chip/testing/HeadlessChip.h"
 #include "quor/model/circuit/Circuit.h"
 #include "quor/model/placed/IOCell.h"
@@ -178,9 +175,7 @@ int main(int argc, char* argv[]) {
   double stop = 0;
   if (positional.size() != 2 || !readNumber(positional[1], stop)) return usage();
 
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QGuiApplication app(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
+  const quor::testing::HeadlessApplication app(argc, argv);
   StderrSink sink(yes);
   platform::ScopedMessageSink sinkGuard(sink);
 
