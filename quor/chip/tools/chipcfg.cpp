@@ -11,8 +11,11 @@
 // 0). The other two models write into the current directory under the design's name, so OUT's
 // folder is made current and OUT's name less the form's suffix becomes the design's name (an OUT
 // without that suffix is refused); they take no --address.
-// Message boxes and load errors go to stderr. Exit 0 when nothing was shown and the output was
-// written, 1 otherwise, 2 on a wrong command line or an address the dialog refuses.
+// A design whose reading reported anything (another chip's design, a module that did not load, a
+// damaged line) is refused: the report goes to stderr and nothing is printed or written, so that
+// a script cannot send a blank or partial chip. Message boxes go to stderr as well. Exit 0 when
+// nothing was shown and the output was written, 1 otherwise, 2 on a wrong command line or an
+// address the dialog refuses.
 
 #include <cstdio>
 #include <filesystem>
@@ -43,7 +46,9 @@ int usage(FILE* out = stderr) {
                "  --form CODE OUT write file form CODE to OUT: 5 .ahf, 6 -r.ahf, 7 .ms1,\n"
                "                  8 -r.ms1, 9 .ms2, 10 -r.ms2, 11 .bin, 12 -r.bin\n"
                "  --address HEX   the S-record start address (forms 7-10, RT73B15), default 0\n"
-               "exit 0: written with no message; 1: a message or a failure; 2: bad usage\n");
+               "A design that does not load cleanly is refused: nothing is printed or written.\n"
+               "exit 0: written with no message; 1: a message, a refused design or a failure;\n"
+               "2: bad usage\n");
   return 2;
 }
 
@@ -140,11 +145,15 @@ int main(int argc, char* argv[]) {
       return 1;
     }
     ui.expectLoadErrors(1000);
+    const int boxesBefore = sink.count();
     chip.setPathName(design);
     chip.readCircuitFile(reader);
     for (const std::string& text : ui.loadErrorTexts()) {
       std::fprintf(stderr, "chipcfg: %s\n", text.c_str());
-      status = 1;
+    }
+    if (!ui.loadErrorTexts().empty() || sink.count() != boxesBefore) {
+      std::fprintf(stderr, "chipcfg: %s is refused: nothing written\n", design.c_str());
+      return 1;
     }
   }
 

@@ -7,8 +7,9 @@
 // name their I/O cells by list index, since their names repeat) made as the designer's document
 // makes it (start directory DIR, by default the current one) reads the file on a 768 x 537
 // off-screen view; dialogs are cancelled and message boxes go to stderr. --write saves the loaded
-// design to OUT. The exit code is 0 for a clean load, 1 when the load reported errors (or OUT
-// could not be written), 2 on a wrong command line.
+// design to OUT. A design the chip refuses as a whole (another chip's, or no design at all)
+// gives its "errors" line and nothing else, and OUT is not written. The exit code is 0 for a clean
+// load, 1 when the load reported errors (or OUT could not be written), 2 on a wrong command line.
 
 #include <cstdio>
 #include <cstring>
@@ -124,6 +125,17 @@ int main(int argc, char* argv[]) {
     partsOf(*chip).files.readCircuitFile(*reader);
   }
 
+  std::string errors;
+  for (const std::string& text : ui.loadErrorTexts()) errors += text;
+  const auto printErrors = [&] {
+    if (!errors.empty()) std::printf("errors %s\n", quor::testing::escapedText(errors).c_str());
+  };
+  // The designer puts a new design in place of a refused one; there is nothing to show or save.
+  if (ui.newDocumentRequests() != 0) {
+    printErrors();
+    return 1;
+  }
+
   const quor::ChipParts& c = headless.parts();
   for (std::size_t i = 0; i < c.design.circuits().size(); ++i) {
     const quor::Circuit& m = *c.design.circuits()[i];
@@ -151,9 +163,7 @@ int main(int argc, char* argv[]) {
   partsOf(*chip).files.writeCircuitFile(file);
   std::printf("vref %s\n", sectionLine(file, "VREF:").c_str());
   std::printf("settings %s\n", sectionLine(file, "SETTINGS:").c_str());
-  std::string errors;
-  for (const std::string& text : ui.loadErrorTexts()) errors += text;
-  if (!errors.empty()) std::printf("errors %s\n", quor::testing::escapedText(errors).c_str());
+  printErrors();
   std::printf("modules %zu wires %zu\n", c.design.circuits().size(), c.design.wires().size());
 
   int status = errors.empty() ? 0 : 1;
