@@ -6,8 +6,9 @@
 // A chip model (the RT73B15's, also named QXCA217, unless CHIP names QXCA384 or QXCA459; those two
 // name their I/O cells by list index, since their names repeat) made as the designer's document
 // makes it (start directory DIR, by default the current one) reads the file on a 768 x 537
-// off-screen view; dialogs are cancelled and message boxes go to stderr. --write saves the loaded
-// design to OUT. A design the chip refuses as a whole (another chip's, or no design at all)
+// off-screen view; dialogs are cancelled and message boxes go to stderr. On the RT73B15 each
+// module's line ends in its serial, the number a simulation probe names it by. --write saves the
+// loaded design to OUT. A design the chip refuses as a whole (another chip's, or no design at all)
 // gives its "errors" line and nothing else, and OUT is not written. The exit code is 0 for a clean
 // load, 1 when the load reported errors (or OUT could not be written), 2 on a wrong command line.
 
@@ -137,11 +138,13 @@ int main(int argc, char* argv[]) {
   }
 
   const quor::ChipParts& c = headless.parts();
+  const bool simulates = c.simulation != nullptr;
   for (std::size_t i = 0; i < c.design.circuits().size(); ++i) {
     const quor::Circuit& m = *c.design.circuits()[i];
-    std::printf("module %zu \"%s\" \"%s\" cell %d %d at %s\n", i, m.getLibraryName().c_str(),
+    const std::string serial = simulates ? " serial " + std::to_string(m.getSerial()) : "";
+    std::printf("module %zu \"%s\" \"%s\" cell %d %d at %s%s\n", i, m.getLibraryName().c_str(),
                 m.getLibraryEntry().c_str(), m.getOriginX(), m.getOriginY(),
-                platform::formatNumber("%f %f", m.getX(), m.getY()).c_str());
+                platform::formatNumber("%f %f", m.getX(), m.getY()).c_str(), serial.c_str());
     for (int j = 0; j < m.getUsedCellCount(); ++j) {
       std::printf("codes %zu %d %d %d %d %d %d %d\n", i, j, m.getCapValue(j, 0),
                   m.getCapValue(j, 1), m.getCapValue(j, 2), m.getCapValue(j, 3),
