@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <libtcc.h>
+#include <malloc.h>
 #include <math.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/interpreterProtocol.h"
@@ -25,6 +27,8 @@ namespace code = interpreterCode;
 // The printed text a program may leave, and the room its compiled image may take.
 constexpr std::size_t OutputCap = interpreterProtocol::MaxOutput;
 constexpr std::size_t ImageCap = 256u << 20;
+// The heap a process made for programs keeps rather than gives back.
+constexpr std::size_t WarmMemory = 64u << 20;
 
 // What the program may call, declared for it. Nothing else exists: no headers, no C library.
 constexpr const char* Prelude =
@@ -265,23 +269,42 @@ std::uint32_t compileErrorCode(const std::string& message) {
   return code::SyntaxError;
 }
 
+// A mapping given back by the last image, kept for the next: unmapping one makes every processor
+// drop its address cache, which a program compiled for every step cannot afford.
+struct Mapping {
+  void* address = MAP_FAILED;
+  std::size_t size = 0;
+};
+Mapping spareMapping;
+
 // The compiled program's image: mapped here, not by TinyCC, whose own allocation would end the
 // worker when memory runs out.
 class Image {
  public:
   ~Image() {
-    if (address_ != MAP_FAILED) ::munmap(address_, size_);
+    if (mapping_.address == MAP_FAILED) return;
+    if (spareMapping.address == MAP_FAILED || spareMapping.size < mapping_.size) {
+      std::swap(spareMapping, mapping_);
+    }
+    if (mapping_.address != MAP_FAILED) ::munmap(mapping_.address, mapping_.size);
   }
   bool map(std::size_t size) {
-    size_ = size == 0 ? 1 : size;
-    address_ = ::mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    return address_ != MAP_FAILED;
+    if (size == 0) size = 1;
+    if (spareMapping.address != MAP_FAILED && spareMapping.size >= size) {
+      mapping_ = std::exchange(spareMapping, Mapping{});
+      // Nothing of the program before shows through.
+      std::memset(mapping_.address, 0, size);
+      return true;
+    }
+    mapping_.address =
+        ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    mapping_.size = size;
+    return mapping_.address != MAP_FAILED;
   }
-  void* address() const { return address_; }
+  void* address() const { return mapping_.address; }
 
  private:
-  void* address_ = MAP_FAILED;
-  std::size_t size_ = 0;
+  Mapping mapping_;
 };
 
 class Compiler {
@@ -322,6 +345,8 @@ struct CompiledProgram::Parts {
 };
 
 const char* runtimeArchivePath() { return QUOR_TCC_RUNTIME; }
+
+int runtimeArchiveDescriptor() { return runtimeArchive; }
 
 void openRuntimeArchive() {
   if (runtimeArchive < 0) {
@@ -424,6 +449,24 @@ std::uint32_t CompiledProgram::run(InterpreterReply& reply) {
     reply.code = code::NoReturnValue;
   }
   return reply.code;
+}
+
+void warmUp() {
+  // Memory given back to the system would have to be faulted in again by the next compile, and
+  // unmapping it makes every processor drop its address cache: compiling's large blocks come from
+  // the heap, which keeps what it was given.
+  mallopt(M_MMAP_THRESHOLD, static_cast<int>(WarmMemory / 2));
+  mallopt(M_TRIM_THRESHOLD, static_cast<int>(WarmMemory));
+  Compiler compiler;
+  TCCState* s = compiler.state();
+  if (s == nullptr) return;
+  tcc_set_options(s, "-nostdlib -nostdinc");
+  tcc_set_output_type(s, TCC_OUTPUT_MEMORY);
+  const std::string text = std::string(Prelude) + WrapperHead + "return 0;" + WrapperTail;
+  if (tcc_compile_string(s, text.c_str()) < 0) return;
+  const int size = tcc_relocate(s, nullptr);
+  Image image;
+  if (size > 0 && image.map(static_cast<std::size_t>(size))) tcc_relocate(s, image.address());
 }
 
 void releaseOutput() {

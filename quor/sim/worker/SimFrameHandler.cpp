@@ -38,12 +38,28 @@ SimFrameHandler::SimFrameHandler(void* page, std::size_t pageSize)
 
 SimFrameHandler::~SimFrameHandler() = default;
 
+SimFrameHandler::Role SimFrameHandler::roleOf(std::uint32_t kind) const {
+  switch (kind) {
+    case simCodec::SimLoad:
+      return Role::OpensSession;
+    case simCodec::SimRun:
+      return Role::InSession;
+    case simCodec::SimEnd:
+      return Role::ClosesSession;
+    default:
+      return Role::Worker;
+  }
+}
+
 bool SimFrameHandler::handle(std::uint32_t kind, std::string& payload, std::uint32_t& replyKind,
                              std::string& reply) {
   if (kind == simCodec::SimLoad) {
     reply = load(payload);
   } else if (kind == simCodec::SimRun) {
     reply = runBatch(payload);
+  } else if (kind == simCodec::SimEnd) {
+    plan_.reset();
+    reply = simCodec::encodeLoadReply(0, 0);
   } else {
     return false;
   }
@@ -51,9 +67,18 @@ bool SimFrameHandler::handle(std::uint32_t kind, std::string& payload, std::uint
   return true;
 }
 
+void SimFrameHandler::sessionOpened(std::uint32_t, const std::string& payload) {
+  plan_ = simCodec::decodePlan(payload, runId_);
+}
+
 bool SimFrameHandler::replyIsSound(std::uint32_t kind, const std::string& payload,
                                    std::uint32_t replyKind, const std::string& reply) const {
-  if (kind != simCodec::SimRun || replyKind != simCodec::SimReply) return false;
+  if (replyKind != simCodec::SimReply) return false;
+  if (kind == simCodec::SimLoad) {
+    std::uint64_t compiles = 0;
+    return simCodec::decodeLoadReply(reply, compiles).has_value();
+  }
+  if (kind != simCodec::SimRun) return false;
   if (!plan_) return simCodec::decodeBatchReply(reply, SimPlan{}, 0).has_value();
   const std::optional<simCodec::SimBatch> batch = simCodec::decodeBatch(payload, *plan_);
   return simCodec::decodeBatchReply(reply, *plan_, batch ? batch->steps : 0).has_value();
@@ -69,27 +94,44 @@ void SimFrameHandler::bindSlots(Program& program, platform::cinterp::CompiledPro
   program.ints = static_cast<std::int32_t*>(compiled.symbol("__q_i"));
 }
 
+// A compile that ends this process leaves the page naming the module, with no data: loads have
+// batch number 0, which no batch has.
+void SimFrameHandler::markCompiling(std::int32_t module) {
+  if (page_ == nullptr) return;
+  page_->magic = simCodec::RunPageMagic;
+  page_->runId = runId_;
+  page_->batchId = 0;
+  page_->stepsDone = 0;
+  page_->step = 0;
+  page_->module = module;
+  page_->dataCount = dataValueCount(plan_->modules[static_cast<std::size_t>(module)]);
+  page_->phase = 0;
+  page_->tzero = 1;
+  std::memset(page_->data, 0, sizeof page_->data);
+}
+
 std::string SimFrameHandler::load(const std::string& payload) {
   programs_.clear();
   plan_.reset();
   std::uint64_t runId = 0;
   std::optional<SimPlan> plan = simCodec::decodePlan(payload, runId);
   if (!plan) return simCodec::encodeLoadReply(code::InvalidArgument, compiles_);
-  programs_.resize(plan->modules.size());
-  for (std::size_t m = 0; m < plan->modules.size(); ++m) {
-    const SimModulePlan& module = plan->modules[m];
+  plan_ = std::move(plan);
+  runId_ = runId;
+  programs_.resize(plan_->modules.size());
+  for (std::size_t m = 0; m < plan_->modules.size(); ++m) {
+    const SimModulePlan& module = plan_->modules[m];
     Program& program = programs_[m];
     // A module whose parameters cannot go into C text never reaches its program.
     if (!module.parameterProblem.empty()) continue;
     program.slotText = slotProgramText(module);
     if (keepsState(module.equations)) continue;
+    markCompiling(static_cast<std::int32_t>(m));
     program.compiled =
         std::make_unique<platform::cinterp::CompiledProgram>(program.slotText, SlotDeclarations);
     ++compiles_;
     bindSlots(program, *program.compiled);
   }
-  plan_ = std::move(plan);
-  runId_ = runId;
   return simCodec::encodeLoadReply(0, compiles_);
 }
 

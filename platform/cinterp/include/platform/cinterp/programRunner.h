@@ -16,6 +16,8 @@ const char* runtimeArchivePath();
 // Opens the runtime archive, the one file compiling needs, once; the worker calls it before its
 // sandbox forbids opening files. Programs themselves open nothing.
 void openRuntimeArchive();
+// Its descriptor, which the worker's children keep; -1 before it was opened.
+int runtimeArchiveDescriptor();
 
 // One compiled program, kept to be run any number of times. Declarations go between the prelude
 // and the function, so that diagnostics still count the program's own lines.
@@ -45,6 +47,10 @@ class CompiledProgram {
 
 // Compiles, runs and forgets the program.
 InterpreterReply runProgram(std::string_view source);
+// Compiles a program of nothing and forgets it, keeping the memory it took for the programs to
+// come: a process made for programs calls it before it takes the first. It reads no file, so
+// that it may run beside another process's compiling (they share the runtime archive's offset).
+void warmUp();
 // Gives back the memory the printed text of the last runs took.
 void releaseOutput();
 
