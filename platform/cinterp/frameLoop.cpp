@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/cinterp/programRunner.h"
 #include "platform/cinterp/sandbox.h"
@@ -102,6 +103,7 @@ class Loop {
   ~Loop() {
     end(spare_);
     end(session_);
+    reapRetired(true);
   }
   Loop(const Loop&) = delete;
   Loop& operator=(const Loop&) = delete;
@@ -112,6 +114,8 @@ class Loop {
   bool make(Child& child);
   Child takeSpare();
   int end(Child& child);
+  void retire(Child& child);
+  void reapRetired(bool wait);
   bool hasEnded(Child& child);
 
   void answerHere(std::uint32_t kind, std::string& payload, std::uint32_t& replyKind,
@@ -134,6 +138,9 @@ class Loop {
   // Made ahead of need, for the next single program or the next session.
   Child spare_;
   Child session_;
+  // Children ended but not yet waited for: a run's child that the next run replaces is reaped
+  // while that run goes on.
+  std::vector<pid_t> retired_;
   // The request that opened the session, given first to a child that replaces the session's.
   bool opened_ = false;
   std::uint32_t openingKind_ = 0;
@@ -163,7 +170,7 @@ bool Loop::make(Child& child) {
         ::close(fd);
       }
     }
-    if (!confineRunner(supervisor)) ::_exit(1);
+    if (!ownRuntimeArchive() || !confineRunner(supervisor)) ::_exit(1);
     serveChild(requests[0], answers[1]);
   }
   ::close(requests[0]);
@@ -196,6 +203,26 @@ int Loop::end(Child& child) {
   closeDescriptor(child.answers);
   child = Child{};
   return status;
+}
+
+// Ends a child now and waits for it later.
+void Loop::retire(Child& child) {
+  if (child.pid > 0) {
+    ::kill(child.pid, SIGKILL);
+    retired_.push_back(child.pid);
+  }
+  child.pid = -1;
+  end(child);
+}
+
+void Loop::reapRetired(bool wait) {
+  std::erase_if(retired_, [wait](pid_t pid) {
+    int status = 0;
+    pid_t got = 0;
+    while ((got = ::waitpid(pid, &status, wait ? 0 : WNOHANG)) < 0 && errno == EINTR) {
+    }
+    return got != 0;
+  });
 }
 
 // Whether the child is gone: never made, or ended since it last answered (then reaped).
@@ -302,10 +329,10 @@ bool Loop::ask(std::uint32_t kind, const std::string& payload, std::uint32_t& re
   return false;
 }
 
-// The session's child is the spare; the next spare warms itself while the session works.
+// The session's child is the spare. None is made while a session works, which would take the
+// processor from it: the next is made when it closes.
 bool Loop::startSession(std::uint32_t& replyKind, std::string& reply) {
   session_ = takeSpare();
-  make(spare_);
   if (session_.pid > 0) return true;
   replyKind = protocol::Ended;
   reply = protocol::encodeEnded(interpreterCode::Fatal);
@@ -315,7 +342,7 @@ bool Loop::startSession(std::uint32_t& replyKind, std::string& reply) {
 void Loop::inSession(FrameHandler::Role role, std::uint32_t kind, const std::string& payload,
                      std::uint32_t& replyKind, std::string& reply) {
   if (role == FrameHandler::Role::OpensSession) {
-    end(session_);
+    retire(session_);
     opened_ = true;
     openingKind_ = kind;
     opening_ = payload;
@@ -323,6 +350,7 @@ void Loop::inSession(FrameHandler::Role role, std::uint32_t kind, const std::str
     if (startSession(replyKind, reply)) ask(kind, payload, replyKind, reply);
     return;
   }
+  // A session whose child has gone goes on in a new one, given the opening request first.
   if (hasEnded(session_)) {
     if (!startSession(replyKind, reply)) return;
     if (opened_ && !ask(openingKind_, opening_, replyKind, reply)) return;
@@ -341,6 +369,7 @@ int Loop::serve() {
     const ReadResult got = readFrame(in_, header, payload);
     if (got == ReadResult::End) return 0;
     if (got == ReadResult::Broken) return 1;
+    reapRetired(false);
 
     std::uint32_t replyKind = protocol::Result;
     std::string reply;
@@ -357,7 +386,9 @@ int Loop::serve() {
       inSession(role, header.kind, payload, replyKind, reply);
     } else {
       if (role == FrameHandler::Role::ClosesSession) {
+        // Nothing of the run is left running when the designer hears of its end.
         end(session_);
+        reapRetired(true);
         opened_ = false;
         opening_.clear();
         opening_.shrink_to_fit();
@@ -367,8 +398,9 @@ int Loop::serve() {
     payload.clear();
     payload.shrink_to_fit();
     if (!writeAll(out_, protocol::frame(replyKind, header.requestId, reply))) return 1;
-    // The next single program's child is made while this answer travels.
-    if (single) make(spare_);
+    // The next single program's child, or the next run's, is made while this answer travels
+    // and warms itself while the designer works on it.
+    if ((single || role == FrameHandler::Role::ClosesSession) && hasEnded(spare_)) make(spare_);
   }
 }
 

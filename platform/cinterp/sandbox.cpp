@@ -81,10 +81,11 @@ std::vector<sock_filter> filterProgram(bool supervisor) {
   }
   if (supervisor) {
     // The worker itself runs no program: it makes the children that do (plain forks), talks to
-    // them through pipes, ends them with SIGKILL and waits for them; each child confines itself
-    // further before it takes a program.
-    for (unsigned int nr :
-         {__NR_wait4, __NR_pipe2, __NR_getpid, __NR_getppid, __NR_set_robust_list}) {
+    // them through pipes, ends them with SIGKILL and waits for them; each child makes its own
+    // anonymous copy of the runtime archive and confines itself further before it takes a
+    // program.
+    for (unsigned int nr : {__NR_wait4, __NR_pipe2, __NR_getpid, __NR_getppid, __NR_set_robust_list,
+                            __NR_memfd_create}) {
       p.push_back(jump(BPF_JMP | BPF_JEQ | BPF_K, nr, 0, 1));
       p.push_back(statement(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
     }

@@ -194,8 +194,8 @@ std::vector<pid_t> childrenOf(pid_t pid) {
   return children;
 }
 
-// A run is served by one child of the worker, made at its load: its batches, and the programs it
-// runs one at a time, make no process; the run's end ends that child.
+// A run is served by one child of the worker, which takes its load: its batches, and the programs
+// it runs one at a time, make no process; the run's end ends that child.
 TEST_F(SimWorker, ARunIsServedByOneChildThatEndsWithTheRun) {
   ASSERT_NE(runPage(), nullptr);
   ASSERT_EQ(worker.run("return 0;").code, 0u);
@@ -209,9 +209,8 @@ TEST_F(SimWorker, ARunIsServedByOneChildThatEndsWithTheRun) {
   {
     SimRunner run{worker, client, platform::MessageOwner::none()};
     ASSERT_NE(run.load(plan).result.stop, SimStop::Failure);
-    // The run's, and the one made ahead for the next single program.
     serving = childrenOf(pid);
-    ASSERT_EQ(serving.size(), 2u);
+    ASSERT_EQ(serving.size(), 1u);
     run.setFixedBatchSize(5);
     SimRunState state = SimRunState::start(plan);
     std::size_t used = 0;
@@ -232,9 +231,10 @@ TEST_F(SimWorker, ARunIsServedByOneChildThatEndsWithTheRun) {
       EXPECT_EQ(childrenOf(pid), serving) << "step " << state.k;
     }
   }
+  // At most the child made ahead for what comes next.
   const std::vector<pid_t> after = childrenOf(pid);
-  ASSERT_EQ(after.size(), 1u);
-  EXPECT_NE(std::find(serving.begin(), serving.end(), after[0]), serving.end());
+  EXPECT_LE(after.size(), 1u);
+  EXPECT_EQ(std::find(after.begin(), after.end(), serving[0]), after.end());
   EXPECT_EQ(worker.workerPid(), pid);
   EXPECT_TRUE(sink.shown().empty());
   EXPECT_TRUE(display.shown().empty());

@@ -13,6 +13,7 @@ namespace code = platform::interpreterCode;
 // The slots the data lines of a program compiled once read their values from.
 const std::string SlotDeclarations =
     "double __q_v[" + std::to_string(SimDataLines::MaxValues) + "]; int __q_i[2];\n";
+const std::vector<std::string> SlotGlobals{"__q_v", "__q_i"};
 
 // Equations that keep something between calls are compiled for every evaluation, so that
 // nothing survives a call on either path.
@@ -127,8 +128,8 @@ std::string SimFrameHandler::load(const std::string& payload) {
     program.slotText = slotProgramText(module);
     if (keepsState(module.equations)) continue;
     markCompiling(static_cast<std::int32_t>(m));
-    program.compiled =
-        std::make_unique<platform::cinterp::CompiledProgram>(program.slotText, SlotDeclarations);
+    program.compiled = std::make_unique<platform::cinterp::CompiledProgram>(
+        program.slotText, SlotDeclarations, SlotGlobals);
     ++compiles_;
     bindSlots(program, *program.compiled);
   }
@@ -183,8 +184,8 @@ std::uint32_t SimFrameHandler::evaluate(const SimEvaluationContext& context, con
   std::unique_ptr<platform::cinterp::CompiledProgram> fresh;
   platform::cinterp::CompiledProgram* compiled = program.compiled.get();
   if (compiled == nullptr) {
-    fresh =
-        std::make_unique<platform::cinterp::CompiledProgram>(program.slotText, SlotDeclarations);
+    fresh = std::make_unique<platform::cinterp::CompiledProgram>(program.slotText, SlotDeclarations,
+                                                                 SlotGlobals);
     ++compiles_;
     compiled = fresh.get();
     bindSlots(program, *compiled);
