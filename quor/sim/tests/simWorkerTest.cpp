@@ -358,16 +358,14 @@ TEST_F(SimHostile, EquationsThatCrashTheCompilerEndOnlyTheRunsChild) {
             0u);
   EXPECT_EQ(worker.workerPid(), pid);
   EXPECT_EQ(worker.startCount(), 1);
-  // A single program still has a child to run in.
+  // A single program still has a child to run in, and the next run one of its own.
   EXPECT_EQ(worker.run("return 7;").doubleValue, 7.0);
-
-  testing::SimTestDesign g;
-  Circuit& gain = g.add(simModule("SIMG"));
-  g.connect(gain, 0, g.addCell(true));
-  g.probe(gain);
-  const PathRun run = runAll(runner, client, g.plan(0, 2), {0.5, 0.25}, false);
+  testing::SimTestDesign chain;
+  testing::buildSampleChain(chain, START_DIR);
+  const PathRun run =
+      runAll(runner, client, chain.plan(0, 20), testing::sineSamples(20, 37.0, 7), false);
   EXPECT_EQ(run.last.result.stop, SimStop::Done);
-  EXPECT_EQ(run.probes, (std::vector<double>{-0.5, -0.25}));
+  EXPECT_EQ(run.probes.size(), 80u);
   EXPECT_EQ(worker.workerPid(), pid);
   EXPECT_EQ(worker.startCount(), 1);
 }
