@@ -118,10 +118,11 @@ std::vector<std::string> split(const std::string& text, char separator) {
   }
 }
 
-bool inRange(SignalGenerator& g, SignalGenerator::Field field) {
-  const auto range = SignalGenerator::rangeOf(field);
-  const double v = g.valueOf(field);
-  return v >= range.low && v <= range.high;
+// Whether the field takes its value by the dialog's rule; its refusal goes to stderr.
+bool takes(SignalGenerator& g, SignalGenerator::Field field) {
+  const auto refusal = SignalGenerator::ruleOf(field).refusal(g.valueOf(field));
+  if (refusal) std::fprintf(stderr, "simrun: %s\n", refusal->c_str());
+  return !refusal;
 }
 
 // The settings a SPEC gives, or false.
@@ -149,7 +150,7 @@ bool parseSpec(const std::string& spec, SignalGenerator& g) {
     g.kind = SignalGenerator::Impulse;
     g.amplitude = n[0];
     g.impulseTime = n[1];
-    return inRange(g, F::Amplitude) && inRange(g, F::ImpulseTime);
+    return takes(g, F::Amplitude) && takes(g, F::ImpulseTime);
   }
   const bool square = kind == "square";
   const std::size_t base = square ? 3 : 2;
@@ -172,8 +173,8 @@ bool parseSpec(const std::string& spec, SignalGenerator& g) {
     g.offset = n[base];
     g.phase = n[base + 1];
   }
-  return inRange(g, F::Amplitude) && inRange(g, F::Frequency) && inRange(g, F::Offset) &&
-         inRange(g, F::DutyCycle);
+  return takes(g, F::Amplitude) && takes(g, F::Frequency) && takes(g, F::Offset) &&
+         takes(g, F::DutyCycle) && takes(g, F::Phase);
 }
 
 }  // namespace
