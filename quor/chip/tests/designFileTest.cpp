@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -264,6 +265,34 @@ TEST(DesignFileEnd, WhatFollowsTheLastSectionIsNoCut) {
   readDesign(bench, path);
   EXPECT_TRUE(bench.ui.loadErrorTexts().empty());
   EXPECT_EQ(bench.parts().design.circuits().size(), 3u);
+}
+
+// A design followed by one line without an end, as long as the rest of the file: the read stops
+// at the bound, in the middle of that line, and the file is refused as too large on every chip.
+TEST(DesignFileSize, OneLongLineIsReadNoFurtherThanTheBound) {
+  for (const DesignChip chip : {DesignChip::RT73B15, DesignChip::QXCA384, DesignChip::QXCA459}) {
+    SCOPED_TRACE(designChipName(chip));
+    const std::string path =
+        ::testing::TempDir() + "long-line-" + std::to_string(::getpid()) + ".ckt";
+    writeText(path, readText(demo(chip)));
+    // A hole reads as NUL bytes and costs no disk.
+    std::filesystem::resize_file(path, 16 * MaxDesignFileSize);
+    ChipBench bench({}, maker(chip));
+    bench.ui.expectLoadErrors();
+    bench.chip().setPathName(path);
+    std::FILE* stream = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(stream, nullptr);
+    platform::LineReader in(stream, 256);
+    EXPECT_EQ(bench.parts().files.readCircuitFile(in), 1);
+    EXPECT_LE(std::ftell(stream), static_cast<long>(MaxDesignFileSize + 4096));
+    std::fclose(stream);
+    std::remove(path.c_str());
+    EXPECT_EQ(bench.ui.loadErrorTexts(),
+              std::vector<std::string>{"'" + path +
+                                       "'\r\nis larger than any design (more than 1048576 bytes) "
+                                       "and cannot be loaded.\r\n"});
+    EXPECT_EQ(bench.ui.newDocumentRequests(), 1);
+  }
 }
 
 }  // namespace
