@@ -140,6 +140,10 @@ def main():
     write("amw", "hostile_floats", "0 1\n0.001 1e39\n1e36 1\n0.0010000000001 2\n0.002 -1e-50\n"
           "0.002 " + "0" * 2000 + "1\n0.003 2 " + "x" * 2000 + "\n")
     write("amw", "hostile_random_8k", bytes(rng.getrandbits(8) for _ in range(8192)))
+    # Past the target's bound of 4096 bytes: comment lines before a good point, and NUL bytes
+    # without a line end.
+    write("amw", "hostile_comments_past_bound", "# a comment\n" * 400 + "0.001 1.5\n")
+    write("amw", "hostile_endless_line", b"\0" * 5000)
 
     # .wav files: PCM of each kind, and the headers a reader must refuse with a word.
     def chunk(cid, body):
@@ -162,6 +166,9 @@ def main():
     write("wav", "hostile_many_chunks", riff(chunk(b"junk", b"") * 1100 + fmt() +
                                              chunk(b"data", sine16[:8])))
     write("wav", "hostile_not_pcm", riff(fmt(tag=3, bits=32) + chunk(b"data", b"\0" * 16)))
+    # 256 channels of 16 bits: few frames, but more sound data than the target's bound of 4096
+    # bytes.
+    write("wav", "hostile_wide", riff(fmt(channels=256) + chunk(b"data", b"\1" * 512 * 9)))
 
 
 if __name__ == "__main__":
