@@ -2,10 +2,12 @@
 
 #include <fcntl.h>
 #include <libtcc.h>
+#include <malloc.h>
 #include <math.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <csetjmp>
 #include <cstdarg>
@@ -13,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/interpreterProtocol.h"
@@ -25,6 +28,8 @@ namespace code = interpreterCode;
 // The printed text a program may leave, and the room its compiled image may take.
 constexpr std::size_t OutputCap = interpreterProtocol::MaxOutput;
 constexpr std::size_t ImageCap = 256u << 20;
+// The heap a process made for programs keeps rather than gives back.
+constexpr std::size_t WarmMemory = 64u << 20;
 
 // What the program may call, declared for it. Nothing else exists: no headers, no C library.
 constexpr const char* Prelude =
@@ -202,8 +207,11 @@ std::string firstError(const std::vector<std::string>& messages) {
 // TinyCC reads files and takes options on the program's behalf: `#include` opens files,
 // `#pragma comment(option, ...)` sets options and `#pragma comment(lib, ...)` loads libraries.
 // The worker is linked so that TinyCC's calls of open, tcc_set_options and tcc_add_pragma_libs
-// come here. Only the runtime archive, opened before the sandbox, is ever handed out; options
-// and libraries named by a program are refused and make its compile fail.
+// come here. Only the runtime archive is ever handed out: its bytes, read before the sandbox,
+// in an anonymous file of the process's own; options and libraries named by a program are
+// refused and make its compile fail.
+constexpr std::size_t RuntimeArchiveCap = 4u << 20;
+std::string runtimeArchiveBytes;
 int runtimeArchive = -1;
 bool compilingProgram = false;
 bool programAskedForOptions = false;
@@ -265,34 +273,55 @@ std::uint32_t compileErrorCode(const std::string& message) {
   return code::SyntaxError;
 }
 
+// A mapping given back by the last image, kept for the next: unmapping one makes every processor
+// drop its address cache, which a program compiled for every step cannot afford.
+struct Mapping {
+  void* address = MAP_FAILED;
+  std::size_t size = 0;
+};
+Mapping spareMapping;
+
 // The compiled program's image: mapped here, not by TinyCC, whose own allocation would end the
 // worker when memory runs out.
 class Image {
  public:
   ~Image() {
-    if (address_ != MAP_FAILED) ::munmap(address_, size_);
+    if (mapping_.address == MAP_FAILED) return;
+    if (spareMapping.address == MAP_FAILED || spareMapping.size < mapping_.size) {
+      std::swap(spareMapping, mapping_);
+    }
+    if (mapping_.address != MAP_FAILED) ::munmap(mapping_.address, mapping_.size);
   }
   bool map(std::size_t size) {
-    size_ = size == 0 ? 1 : size;
-    address_ = ::mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    return address_ != MAP_FAILED;
+    if (size == 0) size = 1;
+    if (spareMapping.address != MAP_FAILED && spareMapping.size >= size) {
+      mapping_ = std::exchange(spareMapping, Mapping{});
+      // Nothing of the program before shows through.
+      std::memset(mapping_.address, 0, size);
+      return true;
+    }
+    mapping_.address =
+        ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    mapping_.size = size;
+    return mapping_.address != MAP_FAILED;
   }
-  void* address() const { return address_; }
+  void* address() const { return mapping_.address; }
 
  private:
-  void* address_ = MAP_FAILED;
-  std::size_t size_ = 0;
+  Mapping mapping_;
 };
 
 class Compiler {
  public:
   Compiler() : state_(tcc_new()) {}
-  ~Compiler() {
-    if (state_ != nullptr) tcc_delete(state_);
-  }
+  ~Compiler() { release(); }
   Compiler(const Compiler&) = delete;
   Compiler& operator=(const Compiler&) = delete;
   TCCState* state() const { return state_; }
+  void release() {
+    if (state_ != nullptr) tcc_delete(state_);
+    state_ = nullptr;
+  }
 
  private:
   TCCState* state_;
@@ -319,18 +348,61 @@ InterpreterReply failedWith(std::uint32_t failureCode, std::string diagnostic = 
 struct CompiledProgram::Parts {
   Compiler compiler;
   Image image;
+  std::vector<std::pair<std::string, void*>> globals;
 };
 
 const char* runtimeArchivePath() { return QUOR_TCC_RUNTIME; }
 
-void openRuntimeArchive() {
-  if (runtimeArchive < 0) {
-    runtimeArchive = __real_open(runtimeArchivePath(), O_RDONLY | O_CLOEXEC);
+int runtimeArchiveDescriptor() { return runtimeArchive; }
+
+namespace {
+
+// An anonymous file holding the archive's bytes, read at an offset of its own.
+int archiveCopy() {
+  const int fd = ::memfd_create("tcc-runtime", MFD_CLOEXEC);
+  if (fd < 0) return -1;
+  std::size_t done = 0;
+  while (done < runtimeArchiveBytes.size()) {
+    const ssize_t n =
+        ::write(fd, runtimeArchiveBytes.data() + done, runtimeArchiveBytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ::close(fd);
+      return -1;
+    }
+    done += static_cast<std::size_t>(n);
   }
+  return fd;
 }
 
-CompiledProgram::CompiledProgram(std::string_view source, std::string_view declarations)
+}  // namespace
+
+void openRuntimeArchive() {
+  if (runtimeArchive >= 0) return;
+  const int file = __real_open(runtimeArchivePath(), O_RDONLY | O_CLOEXEC);
+  if (file < 0) return;
+  char buffer[65536];
+  ssize_t n = 0;
+  while ((n = ::read(file, buffer, sizeof buffer)) > 0 &&
+         runtimeArchiveBytes.size() + static_cast<std::size_t>(n) <= RuntimeArchiveCap) {
+    runtimeArchiveBytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(file);
+  if (n == 0) runtimeArchive = archiveCopy();
+}
+
+bool ownRuntimeArchive() {
+  if (runtimeArchive < 0) return false;
+  const int own = archiveCopy();
+  ::close(runtimeArchive);
+  runtimeArchive = own;
+  return own >= 0;
+}
+
+CompiledProgram::CompiledProgram(std::string_view source, std::string_view declarations,
+                                 const std::vector<std::string>& globals)
     : parts_(std::make_unique<Parts>()) {
+  for (const std::string& name : globals) parts_->globals.emplace_back(name, nullptr);
   compile(source, declarations);
   if (failure_.code != 0) parts_.reset();
 }
@@ -397,10 +469,17 @@ void CompiledProgram::compile(std::string_view source, std::string_view declarat
   run_ = reinterpret_cast<double (*)()>(tcc_get_symbol(s, "__q_run"));
   returned_ = static_cast<int*>(tcc_get_symbol(s, "__q_ret"));
   if (run_ == nullptr || returned_ == nullptr) failure_ = failedWith(code::Fatal);
+  for (auto& [name, address] : parts_->globals) address = tcc_get_symbol(s, name.c_str());
+  // The program is in its image: the compiler's memory goes to the next program now.
+  parts_->compiler.release();
 }
 
 void* CompiledProgram::symbol(const char* name) const {
-  return parts_ ? tcc_get_symbol(parts_->compiler.state(), name) : nullptr;
+  if (!parts_) return nullptr;
+  for (const auto& [global, address] : parts_->globals) {
+    if (global == name) return address;
+  }
+  return nullptr;
 }
 
 std::uint32_t CompiledProgram::run(InterpreterReply& reply) {
@@ -424,6 +503,16 @@ std::uint32_t CompiledProgram::run(InterpreterReply& reply) {
     reply.code = code::NoReturnValue;
   }
   return reply.code;
+}
+
+void warmUp() {
+  // Memory given back to the system would have to be faulted in again by the next compile, and
+  // unmapping it makes every processor drop its address cache: compiling's large blocks come from
+  // the heap, which keeps what it was given.
+  mallopt(M_MMAP_THRESHOLD, static_cast<int>(WarmMemory / 2));
+  mallopt(M_TRIM_THRESHOLD, static_cast<int>(WarmMemory));
+  // Every step of a program's way, the runtime archive's helpers included.
+  runProgram("unsigned long long u = (unsigned long long)1.5; return (double)u;");
 }
 
 void releaseOutput() {

@@ -44,12 +44,13 @@ sock_filter jump(unsigned short code, unsigned int k, unsigned char jt, unsigned
   return BPF_JUMP(code, k, jt, jf);
 }
 
-void allowWhenFirstArgumentIs(std::vector<sock_filter>& p, unsigned int nr,
-                              const std::vector<unsigned int>& values) {
-  // if (nr == number) { load args[0]; if it is one of the values allow, else kill }
+void allowWhenArgumentIs(std::vector<sock_filter>& p, unsigned int nr, unsigned int argument,
+                         const std::vector<unsigned int>& values) {
+  // if (nr == number) { load the argument; if it is one of the values allow, else kill }
   p.push_back(
       jump(BPF_JMP | BPF_JEQ | BPF_K, nr, 0, static_cast<unsigned char>(values.size() * 2 + 2)));
-  p.push_back(statement(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[0])));
+  p.push_back(statement(BPF_LD | BPF_W | BPF_ABS,
+                        static_cast<unsigned int>(offsetof(seccomp_data, args)) + 8 * argument));
   for (unsigned int value : values) {
     p.push_back(jump(BPF_JMP | BPF_JEQ | BPF_K, value, 0, 1));
     p.push_back(statement(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
@@ -79,15 +80,18 @@ std::vector<sock_filter> filterProgram(bool supervisor) {
     p.push_back(statement(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
   }
   if (supervisor) {
-    // The worker itself runs no program: it makes one child a request (a plain fork), waits for
-    // it, and the child confines itself further before it takes the program.
-    for (unsigned int nr :
-         {__NR_wait4, __NR_pipe2, __NR_getpid, __NR_getppid, __NR_set_robust_list}) {
+    // The worker itself runs no program: it makes the children that do (plain forks), talks to
+    // them through pipes, ends them with SIGKILL and waits for them; each child makes its own
+    // anonymous copy of the runtime archive and confines itself further before it takes a
+    // program.
+    for (unsigned int nr : {__NR_wait4, __NR_pipe2, __NR_getpid, __NR_getppid, __NR_set_robust_list,
+                            __NR_memfd_create}) {
       p.push_back(jump(BPF_JMP | BPF_JEQ | BPF_K, nr, 0, 1));
       p.push_back(statement(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
     }
-    allowWhenFirstArgumentIs(p, __NR_clone, {ForkFlags});
-    allowWhenFirstArgumentIs(p, __NR_prctl, {PR_SET_PDEATHSIG, PR_SET_SECCOMP});
+    allowWhenArgumentIs(p, __NR_clone, 0, {ForkFlags});
+    allowWhenArgumentIs(p, __NR_prctl, 0, {PR_SET_PDEATHSIG, PR_SET_SECCOMP});
+    allowWhenArgumentIs(p, __NR_kill, 1, {SIGKILL});
   }
   p.push_back(statement(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS));
   return p;
@@ -110,6 +114,8 @@ bool enterSandbox() {
   // the worker then too.
   if (parent == 1 || ::getppid() != parent) return false;
   if (!limit(RLIMIT_CORE, 0) || !limit(RLIMIT_AS, AddressSpaceLimit)) return false;
+  // A child that has gone fails the worker's write to it instead of ending the worker.
+  if (::signal(SIGPIPE, SIG_IGN) == SIG_ERR) return false;
   // The C library's first allocation asks the kernel for random bytes, which the filter forbids.
   std::free(std::malloc(1));
   if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return false;

@@ -17,13 +17,17 @@ LineReader::LineReader(const std::string& path, std::size_t bufferSize)
 LineReader::LineReader(std::FILE* stream, std::size_t bufferSize)
     : stream_(stream), bufferSize_(bufferSize) {}
 
+// One reader serves one thread, so the stream is read without its lock: lines are read a
+// character at a time, and taking the lock for each was a good part of a read's cost.
 int LineReader::get() {
   if (pending_ >= 0) {
     int c = pending_;
     pending_ = -1;
     return c;
   }
-  return std::getc(stream_);
+  const int c = getc_unlocked(stream_);
+  if (c != EOF) ++bytesRead_;
+  return c;
 }
 
 bool LineReader::next(TextLine& line) {
@@ -35,9 +39,12 @@ bool LineReader::next(TextLine& line) {
   auto takeLineEnd = [this](int c) {
     if (c == '\n') return true;
     if (c == '\r') {
-      int d = std::getc(stream_);
+      int d = get();
       if (d == '\n') return true;
-      if (d != EOF) std::ungetc(d, stream_);
+      if (d != EOF) {
+        std::ungetc(d, stream_);
+        --bytesRead_;
+      }
     }
     return false;
   };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -30,7 +31,10 @@ std::vector<std::string> readText(const std::string& contents, std::size_t buffe
   writeFile(dir.file("text.txt"), contents);
   LineReader reader(dir.file("text.txt"), bufferSize);
   EXPECT_TRUE(reader.isOpen());
-  return readAll(reader);
+  const std::vector<std::string> reads = readAll(reader);
+  // Every byte was taken, line ends too.
+  EXPECT_EQ(reader.bytesRead(), contents.size());
+  return reads;
 }
 
 using Lines = std::vector<std::string>;
@@ -103,6 +107,17 @@ TEST(LineReader, OtherBufferSizes) {
   EXPECT_EQ(readText("abcdef\n", 4), (Lines{"abc+", "def"}));
   EXPECT_EQ(readText("abc\r\nd\n", 4), (Lines{"abc", "d"}));
   EXPECT_EQ(readText("abcd\n", 4), (Lines{"abc+", "d"}));
+}
+
+// A line counts with its line end; a chunk of a longer line with the character read after it.
+TEST(LineReader, CountsTheBytesItTook) {
+  TempDir dir;
+  writeFile(dir.file("text.txt"), "one\r\ntwo\nabcdef\rq\n");
+  LineReader reader(dir.file("text.txt"), 4);
+  TextLine line;
+  std::vector<std::uint64_t> counts;
+  while (reader.next(line)) counts.push_back(reader.bytesRead());
+  EXPECT_EQ(counts, (std::vector<std::uint64_t>{5, 9, 13, 16, 18}));
 }
 
 TEST(LineReader, ReadsAStreamTheCallerOwns) {

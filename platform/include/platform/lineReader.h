@@ -6,6 +6,7 @@
 // overlong.
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -29,6 +30,9 @@ class LineReader {
 
   // The next line or chunk; false at end of file or on a read error.
   bool next(TextLine& line);
+  // The bytes taken from the file so far, line ends included: what a bound on a file's size
+  // counts, however its lines run.
+  std::uint64_t bytesRead() const { return bytesRead_; }
 
  private:
   struct Closer {
@@ -41,6 +45,7 @@ class LineReader {
   std::size_t bufferSize_;
   int error_ = 0;
   int pending_ = -1;  // a character read ahead that belongs to the next chunk
+  std::uint64_t bytesRead_ = 0;
 };
 
 }  // namespace platform

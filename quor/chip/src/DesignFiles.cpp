@@ -149,6 +149,14 @@ struct DesignFiles::CktReader {
     atEnd = !in.next(chunk);
     return !atEnd;
   }
+  // Every chunk counts against the bound, those of a line being skipped too: one line without
+  // an end may be the rest of the file.
+  bool nextCounted(platform::TextLine& chunk) {
+    if (tooLarge || !nextChunk(chunk)) return false;
+    bytesRead += chunk.text.size() + 1;
+    tooLarge = bytesRead > MaxDesignFileSize;
+    return !tooLarge;
+  }
   bool next(std::string& line) {
     if (pushedBack) {
       line = std::move(*pushedBack);
@@ -156,13 +164,8 @@ struct DesignFiles::CktReader {
       return true;
     }
     platform::TextLine chunk;
-    while (!tooLarge && nextChunk(chunk)) {
+    while (nextCounted(chunk)) {
       ++lineNumber;
-      bytesRead += chunk.text.size() + 1;
-      if (bytesRead > MaxDesignFileSize) {
-        tooLarge = true;
-        break;
-      }
       if (!chunk.overlong) {
         line = std::string(strippedDesignLine(chunk.text));
         if (isDesignKeyword(line)) {
@@ -171,9 +174,9 @@ struct DesignFiles::CktReader {
         }
         return true;
       }
-      while (chunk.overlong && nextChunk(chunk)) {
-        bytesRead += chunk.text.size() + 1;
+      while (chunk.overlong && nextCounted(chunk)) {
       }
+      if (tooLarge) break;
       note(Overlong,
            platform::formatNumber("Line %d is too long and was skipped.\r\n", lineNumber));
     }

@@ -1,16 +1,27 @@
 #include "quor/chip/newChipModel.h"
 
 #include "platform/paths.h"
+#include "quor/chip/ChipVariant.h"
 #include "quor/chip/QXCA217.h"
 #include "quor/chip/QXCA384.h"
 #include "quor/chip/QXCA459.h"
 
 namespace quor {
 
+const ChipVariant* chipVariantOf(const std::string& name) {
+  if (name == "RT73B15" || name == "QXCA217") return &ChipVariant::first();
+  if (name == "QXCA384") return &ChipVariant::model384();
+  if (name == "QXCA459") return &ChipVariant::model459();
+  return nullptr;
+}
+
 ChipModelFactory chipModelFactory(const std::string& name) {
-  if (name == "QXCA217") return [](ChipUi& ui) { return std::make_unique<QXCA217>(ui); };
-  if (name == "QXCA384") return [](ChipUi& ui) { return newQXCA384(ui); };
-  if (name == "QXCA459") return [](ChipUi& ui) { return newQXCA459(ui); };
+  const ChipVariant* variant = chipVariantOf(name);
+  if (variant == &ChipVariant::first()) {
+    return [](ChipUi& ui) { return std::make_unique<QXCA217>(ui); };
+  }
+  if (variant == &ChipVariant::model384()) return [](ChipUi& ui) { return newQXCA384(ui); };
+  if (variant == &ChipVariant::model459()) return [](ChipUi& ui) { return newQXCA459(ui); };
   return {};
 }
 

@@ -4,7 +4,9 @@
 
 namespace quor::testing {
 
-HeadlessChip::HeadlessChip(const std::string& startDirectory, const ChipModelFactory& make) {
+HeadlessChip::HeadlessChip(const std::string& startDirectory, const ChipModelFactory& make,
+                           FakeCanvasHost::DcKind dc)
+    : host(768, 537, dc) {
   canvas.setText(startDirectory);
   canvas.getDC();
   canvas.updateExtents();

@@ -4,12 +4,17 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "chipTestSupport.h"
+#include "platform/testing/recordingMessageSink.h"
 #include "quor/chip/designFileChip.h"
+#include "quor/chip/newChipModel.h"
+#include "quor/chip/testing/HeadlessChip.h"
 #include "twinSupport.h"
 
 namespace quor::testing {
@@ -264,6 +269,76 @@ TEST(DesignFileEnd, WhatFollowsTheLastSectionIsNoCut) {
   readDesign(bench, path);
   EXPECT_TRUE(bench.ui.loadErrorTexts().empty());
   EXPECT_EQ(bench.parts().design.circuits().size(), 3u);
+}
+
+// A design followed by one line without an end, as long as the rest of the file: the read stops
+// at the bound, in the middle of that line, and the file is refused as too large on every chip.
+TEST(DesignFileSize, OneLongLineIsReadNoFurtherThanTheBound) {
+  for (const DesignChip chip : {DesignChip::RT73B15, DesignChip::QXCA384, DesignChip::QXCA459}) {
+    SCOPED_TRACE(designChipName(chip));
+    const std::string path =
+        ::testing::TempDir() + "long-line-" + std::to_string(::getpid()) + ".ckt";
+    writeText(path, readText(demo(chip)));
+    // A hole reads as NUL bytes and costs no disk.
+    std::filesystem::resize_file(path, 16 * MaxDesignFileSize);
+    ChipBench bench({}, maker(chip));
+    bench.ui.expectLoadErrors();
+    bench.chip().setPathName(path);
+    std::FILE* stream = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(stream, nullptr);
+    platform::LineReader in(stream, 256);
+    EXPECT_EQ(bench.parts().files.readCircuitFile(in), 1);
+    EXPECT_LE(std::ftell(stream), static_cast<long>(MaxDesignFileSize + 4096));
+    std::fclose(stream);
+    std::remove(path.c_str());
+    EXPECT_EQ(bench.ui.loadErrorTexts(),
+              std::vector<std::string>{"'" + path +
+                                       "'\r\nis larger than any design (more than 1048576 bytes) "
+                                       "and cannot be loaded.\r\n"});
+    EXPECT_EQ(bench.ui.newDocumentRequests(), 1);
+  }
+}
+
+// The design readers' fuzz targets read on a view without a device context, where nothing is
+// drawn: what a model reads there, says and writes back is what it does on the image view, for
+// every seed of those targets.
+TEST(BlindView, ReadsEveryDesignAsTheImageViewDoes) {
+  struct Reading {
+    std::vector<std::string> boxes;
+    std::vector<std::string> loadErrors;
+    std::string written;
+  };
+  const auto read = [](const std::string& chip, const std::string& path,
+                       FakeCanvasHost::DcKind view) {
+    platform::testing::ScopedRecordingSink sink;
+    sink.answerFirstButtonWhenUnscripted();
+    HeadlessChip headless(START_DIR, chipModelFactory(chip), view);
+    headless.ui.expectLoadErrors();
+    headless.chip->setPathName(path);
+    platform::LineReader in(path, 256);
+    headless.parts().files.readCircuitFile(in);
+    Reading r;
+    for (const platform::MessageBox& box : sink.shown()) r.boxes.push_back(box.text);
+    r.loadErrors = headless.ui.loadErrorTexts();
+    headless.parts().files.writeCircuitFile(r.written);
+    return r;
+  };
+  for (const std::string chip : {"QXCA217", "QXCA384", "QXCA459"}) {
+    int seeds = 0;
+    std::string folder = chip;
+    for (char& c : folder) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const auto& seed : std::filesystem::directory_iterator(std::string(SOURCE_DATA) +
+                                                                "/../fuzz/corpus/ckt_" + folder)) {
+      SCOPED_TRACE(chip + " " + seed.path().filename().string());
+      const Reading image = read(chip, seed.path(), FakeCanvasHost::DcKind::Image);
+      const Reading blind = read(chip, seed.path(), FakeCanvasHost::DcKind::None);
+      EXPECT_EQ(blind.boxes, image.boxes);
+      EXPECT_EQ(blind.loadErrors, image.loadErrors);
+      EXPECT_EQ(blind.written, image.written);
+      ++seeds;
+    }
+    EXPECT_GT(seeds, 0) << folder;
+  }
 }
 
 }  // namespace

@@ -299,49 +299,81 @@ TEST(SimReference, TheIntegratorRampsAtItsRealisedUnityGainFrequency) {
   }
 }
 
-TEST(SimReference, TheNotchSitsAtItsRealisedFrequencyAndFollowsTheAnalogNotch) {
-  const std::vector<std::string> defaults{"20", "1", "1", "0.707", "25"};
-  // The realised values, from a calculation of its own.
-  Design calculated;
-  const Circuit* notch = calculated.module(F07, defaults);
-  ASSERT_NE(notch, nullptr);
-  const double f0 = resultNumber(*notch, "NotchFreq [kHz]:");
-  const double G = realised(*notch, 1).value;
-  const double K2 = realised(*notch, 2).value;
-  const double Q = realised(*notch, 3).value;
-  ASSERT_GT(f0, 0.0);
-  // (K2 s^2 + G w0^2) / (s^2 + s w0 / Q + w0^2), s = j w, with w over w0.
-  const auto analog = [&](double f) {
-    const double x = f / f0;
+// The notch of F07's realised values (f0 in kHz) as the ideal discrete filter: the analog notch
+// (K2 s^2 + G w0^2) / (s^2 + s w0 / Q + w0^2) through the bilinear transform prewarped at f0,
+// which is the analog response at the warped frequency tan(pi f / fs) / tan(pi f0 / fs) of f0.
+struct Notch {
+  double f0;
+  double G;
+  double K2;
+  double Q;
+  double gainAt(double f, double fs) const {
+    const double x = std::tan(Pi * f / fs) / std::tan(Pi * f0 / fs);
     return std::abs((-K2 * x * x + G) / std::complex<double>(1 - x * x, x / Q));
-  };
+  }
+  double notchFrequency() const { return std::sqrt(G / K2) * f0; }
+};
+
+Notch realisedNotch(const Circuit& c) {
+  return {realised(c, 0).value, realised(c, 1).value, realised(c, 2).value, realised(c, 3).value};
+}
+
+// F07's gain at f kHz, with its parameters, driven by a 0.5 V sine for the time given. It takes
+// its input and updates in phase 2, on the even steps, so the ratio is taken on those alone: the
+// filter's own samples, at its clock, without the hold between them.
+double simulatedNotch(const std::vector<std::string>& parameters, double f, double seconds) {
+  Design d;
+  Circuit* c = d.module(F07, parameters);
+  if (c == nullptr) {
+    ADD_FAILURE() << "no F07";
+    return 0;
+  }
+  d.probe(d.drive("LC", wave(SignalGenerator::Sine, 0.5, f), d.in(c)));
+  d.probe(d.out(c));
+  d.run(seconds);
+  std::array<std::vector<double>, 2> updates;
+  for (int channel : {1, 2}) {
+    const std::vector<double>& all = d.samples(channel);
+    for (std::size_t k = 0; k < all.size(); k += 2) updates[channel - 1].push_back(all[k]);
+  }
+  // From 0.1 ms on, some ten time constants of its slowest poles later.
+  const std::size_t from = 100;
+  const double period = 2 * d.step();
+  return amplitudeAt(updates[1], f * 1000, from, period) /
+         amplitudeAt(updates[0], f * 1000, from, period);
+}
+
+TEST(SimReference, TheNotchIsTheBilinearNotchOfItsRealisedValues) {
+  constexpr double Fs = 1000.0;  // kHz, the clock it samples at
   struct Row {
-    double times;  // of f0
-    double low;
-    double high;
+    const char* name;
+    std::vector<std::string> parameters;
+    std::vector<double> times;  // frequencies, times its f0
   };
-  // The depth at f0, the pass band above it, and three frequencies against the analog notch.
   const Row rows[] = {
-      {1.0, 0.0, 0.05},
-      {2.0, std::max(0.5, 0.9 * analog(2 * f0)), 1.1 * analog(2 * f0)},
-      {0.5, 0.9 * analog(0.5 * f0), 1.1 * analog(0.5 * f0)},
-      {1.5, 0.9 * analog(1.5 * f0), 1.1 * analog(1.5 * f0)},
+      {"defaults", {"20", "1", "1", "0.707", "25"}, {0.5, 1.5, 2, 5}},
+      {"f0 near the top", {"90", "1", "1", "0.707", "25"}, {0.5, 2, 5}},
+      {"high-frequency gain far below the low", {"90", "20", "0.004", "0.5", "25"}, {5}},
   };
   for (const Row& row : rows) {
-    const double f = row.times * f0;
-    SCOPED_TRACE(std::to_string(f) + " kHz");
-    Design d;
-    Circuit* c = d.module(F07, defaults);
-    ASSERT_NE(c, nullptr);
-    d.probe(d.drive("LC", wave(SignalGenerator::Sine, 0.5, f), d.in(c)));
-    d.probe(d.out(c));
-    d.run(0.0005);
-    // From 0.1 ms on, some ten time constants of its poles later.
-    const std::size_t from = 200;
-    const double h = amplitudeAt(d.samples(2), f * 1000, from, d.step()) /
-                     amplitudeAt(d.samples(1), f * 1000, from, d.step());
-    EXPECT_GE(h, row.low);
-    EXPECT_LE(h, row.high);
+    SCOPED_TRACE(row.name);
+    Design calculated;
+    const Circuit* notch = calculated.module(F07, row.parameters);
+    ASSERT_NE(notch, nullptr);
+    const Notch ideal = realisedNotch(*notch);
+    // The module's own notch line agrees, as far as the texts' decimals go.
+    const double notchLine = resultNumber(*notch, "NotchFreq [kHz]:");
+    ASSERT_NEAR(ideal.notchFrequency(), notchLine, 0.005 * notchLine);
+    // Its depth, where the ideal gain is zero below the clock's Nyquist frequency.
+    if (ideal.notchFrequency() < Fs / 2) {
+      EXPECT_LT(simulatedNotch(row.parameters, ideal.notchFrequency(), 0.0005), 0.002);
+    }
+    for (double times : row.times) {
+      const double f = times * ideal.f0;
+      SCOPED_TRACE(std::to_string(f) + " kHz");
+      EXPECT_NEAR(simulatedNotch(row.parameters, f, 0.0005), ideal.gainAt(f, Fs),
+                  0.02 * ideal.gainAt(f, Fs));
+    }
   }
 }
 

@@ -1,7 +1,7 @@
 # simrun from the shell. DEMO: the demo design's sine through G01, in batches and per evaluation,
 # with the same rows. LOOP: a design whose module never returns ends the run in time, with the
-# interpreter's message and exit code 1.
-# -DSIMRUN= -DSTART= -DDESIGN= -DOUT= -DMODE=DEMO|LOOP [-DSIM_MODULES=]
+# interpreter's message and exit code 1. GEN: generator values the dialog refuses are refused.
+# -DSIMRUN= -DSTART= -DDESIGN= -DOUT= -DMODE=DEMO|LOOP|GEN [-DSIM_MODULES=]
 
 function(run_simrun out err code)
   execute_process(COMMAND ${SIMRUN} ${ARGN} WORKING_DIRECTORY ${START}
@@ -55,6 +55,29 @@ elseif(MODE STREQUAL "LOOP")
   if(NOT code EQUAL 1 OR at EQUAL -1 OR took GREATER 3)
     message(FATAL_ERROR "exit ${code} after ${took} s: ${err}")
   endif()
+elseif(MODE STREQUAL "GEN")
+  # A generator value that the dialog refuses is refused here, with the dialog's text; every
+  # finite phase is taken.
+  foreach(case "sine,1,1,0,inf=Please enter a finite number for the Phase."
+               "saw,1,1,0,-inf=Please enter a finite number for the Phase."
+               "square,1,1,50,0,nan=Please enter a finite number for the Phase."
+               "tri,1,1,0,1e999=Please enter a finite number for the Phase."
+               "sine,1e999,1=Please enter a number between -2.5 and 2.5."
+               "sine,1,nan=Please enter a number between 0.001 and 100000.")
+    string(FIND "${case}" "=" eq)
+    string(SUBSTRING "${case}" 0 ${eq} spec)
+    math(EXPR from "${eq} + 1")
+    string(SUBSTRING "${case}" ${from} -1 refusal)
+    run_simrun(rows err code ${DESIGN} 0.00001 --gen LC:1=${spec} --probe 1=LC:1)
+    string(FIND "${err}" "simrun: ${refusal}\n" at)
+    if(NOT code EQUAL 2 OR at EQUAL -1 OR NOT rows STREQUAL "")
+      message(FATAL_ERROR "${spec}: exit ${code}, ${err}")
+    endif()
+  endforeach()
+  run_simrun(rows err code ${DESIGN} 0.00001 --gen LC:1=sine,1,1,0,-720.5 --probe 1=LC:1)
+  if(NOT code EQUAL 0 OR NOT rows MATCHES "^t_ms CH1\n0.000000 -0.008727\n")
+    message(FATAL_ERROR "phase -720.5: exit ${code}, ${rows}${err}")
+  endif()
 else()
-  message(FATAL_ERROR "MODE must be DEMO or LOOP")
+  message(FATAL_ERROR "MODE must be DEMO, LOOP or GEN")
 endif()

@@ -1,17 +1,14 @@
 // chip_render: the chip of a start directory, as the designer paints it, in a PNG.
 //
-//   chip_render [--chip QXCA217|QXCA384|QXCA459] <start directory> <out.png>
+//   chip_render [--chip RT73B15|QXCA217|QXCA384|QXCA459] <start directory> <out.png>
 //               [--place LIBRARY ENTRY]
 //
-// The first chip model unless --chip names another, on a 768 x 537 view on black at zoom 1 with a
-// new design; --place starts placing the library entry, which is then held at the centre. The exit
-// code is 1 when a message box came up or the file could not be written, 2 on a wrong command line.
+// The RT73B15's chip model (also named QXCA217) unless --chip names another, on a 768 x 537 view on
+// black at zoom 1 with a new design; --place starts placing the library entry, which is then held
+// at the centre. The exit code is 1 when a message box came up or the file could not be written, 2
+// on a wrong command line.
 
-#include <stdlib.h>
-
-#include <QGuiApplication>
 #include <QImage>
-#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -19,6 +16,7 @@
 
 #include "platform/messages.h"
 #include "quor/chip/newChipModel.h"
+#include "quor/chip/testing/HeadlessApplication.h"
 #include "quor/chip/testing/HeadlessChip.h"
 #include "quor/model/testing/CountingMessageSink.h"
 
@@ -26,7 +24,8 @@ namespace {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: chip_render [--chip QXCA217|QXCA384|QXCA459] <start directory> <out.png> "
+               "usage: chip_render [--chip RT73B15|QXCA217|QXCA384|QXCA459] <start directory> "
+               "<out.png> "
                "[--place LIBRARY ENTRY]\n");
   return 2;
 }
@@ -34,7 +33,7 @@ int usage() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  std::string model = "QXCA217";
+  std::string model = "RT73B15";
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--chip") == 0 && i + 1 < argc) {
@@ -49,9 +48,7 @@ int main(int argc, char* argv[]) {
   const std::string start = args[0];
   const std::string output = args[1];
 
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QGuiApplication app(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
+  const quor::testing::HeadlessApplication app(argc, argv);
   quor::testing::CountingMessageSink sink("chip_render");
   platform::ScopedMessageSink sinkGuard(sink);
 

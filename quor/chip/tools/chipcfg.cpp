@@ -1,23 +1,22 @@
 // chipcfg: the configuration data of a design, as the designer writes it.
 //
-//   chipcfg [--chip MODEL] [--start DIR] (--empty | DESIGN)
+//   chipcfg [--chip CHIP] [--start DIR] (--empty | DESIGN)
 //           (--image | --form CODE OUT [--address HEX])
 //
-// A model (QXCA217 unless MODEL names QXCA384 or QXCA459) made as the designer's document makes it
-// (start directory DIR, by default the current one) on a 768 x 537 off-screen view reads DESIGN (a
-// .ckt file), or stays empty with --empty. --image prints the 1748 characters of the configuration
-// image and a newline. --form writes the file of menu code CODE (5-12) to OUT; the first model's
-// S-record forms (7-10) start at address HEX (default 0). The other two models write into the
-// current directory under the design's name, so OUT's folder is made current and OUT's name less
-// the form's suffix becomes the design's name (an OUT without that suffix is refused); they take
-// no --address.
-// Message boxes and load errors go to stderr. Exit 0 when nothing was shown and the output was
-// written, 1 otherwise, 2 on a wrong command line or an address the dialog refuses.
+// A chip model (the RT73B15's, also named QXCA217, unless CHIP names QXCA384 or QXCA459) made as
+// the designer's document makes it (start directory DIR, by default the current one) on a
+// 768 x 537 off-screen view reads DESIGN (a .ckt file), or stays empty with --empty. --image
+// prints the 1748 characters of the configuration image and a newline. --form writes the file of
+// menu code CODE (5-12) to OUT; the RT73B15's S-record forms (7-10) start at address HEX (default
+// 0). The other two models write into the current directory under the design's name, so OUT's
+// folder is made current and OUT's name less the form's suffix becomes the design's name (an OUT
+// without that suffix is refused); they take no --address.
+// A design whose reading reported anything (another chip's design, a module that did not load, a
+// damaged line) is refused: the report goes to stderr and nothing is printed or written, so that
+// a script cannot send a blank or partial chip. Message boxes go to stderr as well. Exit 0 when
+// nothing was shown and the output was written, 1 otherwise, 2 on a wrong command line or an
+// address the dialog refuses.
 
-#include <stdlib.h>
-
-#include <QGuiApplication>
-#include <clocale>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -30,6 +29,7 @@
 #include "quor/chip/ConfigOutput.h"
 #include "quor/chip/configFiles.h"
 #include "quor/chip/newChipModel.h"
+#include "quor/chip/testing/HeadlessApplication.h"
 #include "quor/chip/testing/HeadlessChip.h"
 #include "quor/model/testing/CountingMessageSink.h"
 
@@ -37,16 +37,18 @@ namespace {
 
 int usage(FILE* out = stderr) {
   std::fprintf(out,
-               "usage: chipcfg [--chip MODEL] [--start DIR] (--empty | DESIGN)\n"
+               "usage: chipcfg [--chip CHIP] [--start DIR] (--empty | DESIGN)\n"
                "               (--image | --form CODE OUT [--address HEX])\n"
-               "  --chip MODEL    QXCA217 (the default), QXCA384 or QXCA459\n"
+               "  --chip CHIP     RT73B15 (the default; also QXCA217), QXCA384 or QXCA459\n"
                "  --start DIR     the start directory (with quordata/), default the current one\n"
                "  --empty         an empty design instead of DESIGN (a .ckt file)\n"
                "  --image         print the 1748-character configuration image\n"
                "  --form CODE OUT write file form CODE to OUT: 5 .ahf, 6 -r.ahf, 7 .ms1,\n"
                "                  8 -r.ms1, 9 .ms2, 10 -r.ms2, 11 .bin, 12 -r.bin\n"
-               "  --address HEX   the S-record start address (forms 7-10, QXCA217), default 0\n"
-               "exit 0: written with no message; 1: a message or a failure; 2: bad usage\n");
+               "  --address HEX   the S-record start address (forms 7-10, RT73B15), default 0\n"
+               "A design that does not load cleanly is refused: nothing is printed or written.\n"
+               "exit 0: written with no message; 1: a message, a refused design or a failure;\n"
+               "2: bad usage\n");
   return 2;
 }
 
@@ -65,7 +67,7 @@ int main(int argc, char* argv[]) {
   int code = 0;
   std::string output;
   std::optional<std::string> address;
-  std::string model = "QXCA217";
+  std::string model = "RT73B15";
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help") {
@@ -99,11 +101,12 @@ int main(int argc, char* argv[]) {
     }
   }
   const quor::ConfigFileForm* form = quor::configFileForm(code);
-  const quor::ChipModelFactory make = quor::chipModelFactory(model);
-  if (!make || empty == !design.empty() || image == (form != nullptr) || (image && code != 0)) {
+  const quor::ChipVariant* variant = quor::chipVariantOf(model);
+  if (variant == nullptr || empty == !design.empty() || image == (form != nullptr) ||
+      (image && code != 0)) {
     return usage();
   }
-  const bool inCurrentDirectory = model != "QXCA217";
+  const bool inCurrentDirectory = !variant->configFileDialog;
   if (inCurrentDirectory && address) return usage();
   // The design's name that makes writeConfigFile name its file OUT.
   std::string designName;
@@ -127,13 +130,11 @@ int main(int argc, char* argv[]) {
   if (!design.empty()) design = absolute(design);
   if (!output.empty()) output = absolute(output);
 
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QGuiApplication app(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
+  const quor::testing::HeadlessApplication app(argc, argv);
   quor::testing::CountingMessageSink sink("chipcfg");
   platform::ScopedMessageSink sinkGuard(sink);
 
-  quor::testing::HeadlessChip headless(start, make);
+  quor::testing::HeadlessChip headless(start, quor::chipModelFactory(model));
   quor::testing::ScriptedChipUi& ui = headless.ui;
   quor::ChipModel& chip = *headless.chip;
   int status = 0;
@@ -144,11 +145,15 @@ int main(int argc, char* argv[]) {
       return 1;
     }
     ui.expectLoadErrors(1000);
+    const int boxesBefore = sink.count();
     chip.setPathName(design);
     chip.readCircuitFile(reader);
     for (const std::string& text : ui.loadErrorTexts()) {
       std::fprintf(stderr, "chipcfg: %s\n", text.c_str());
-      status = 1;
+    }
+    if (!ui.loadErrorTexts().empty() || sink.count() != boxesBefore) {
+      std::fprintf(stderr, "chipcfg: %s is refused: nothing written\n", design.c_str());
+      return 1;
     }
   }
 

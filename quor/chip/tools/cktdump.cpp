@@ -1,18 +1,17 @@
 // cktdump: what a design file loads to, one item a line.
 //
-//   cktdump [--chip QXCA217|QXCA384|QXCA459] [--start DIR] [--write OUT] FILE.ckt | --empty
+//   cktdump [--chip CHIP] [--start DIR] [--write OUT] FILE.ckt | --empty
 //
 // --empty dumps a new design; FILE.ckt is opened.
-// A model (the first by default; the second and third name their I/O cells by list index, since
-// their names repeat) made as the designer's document makes it (start directory DIR, by default the
-// current one) reads the file on a 768 x 537 off-screen view; dialogs are cancelled and message
-// boxes go to stderr. --write saves the loaded design to OUT. The exit code is 0 for a clean load,
-// 1 when the load reported errors (or OUT could not be written), 2 on a wrong command line.
+// A chip model (the RT73B15's, also named QXCA217, unless CHIP names QXCA384 or QXCA459; those two
+// name their I/O cells by list index, since their names repeat) made as the designer's document
+// makes it (start directory DIR, by default the current one) reads the file on a 768 x 537
+// off-screen view; dialogs are cancelled and message boxes go to stderr. On the RT73B15 each
+// module's line ends in its serial, the number a simulation probe names it by. --write saves the
+// loaded design to OUT. A design the chip refuses as a whole (another chip's, or no design at all)
+// gives its "errors" line and nothing else, and OUT is not written. The exit code is 0 for a clean
+// load, 1 when the load reported errors (or OUT could not be written), 2 on a wrong command line.
 
-#include <stdlib.h>
-
-#include <QGuiApplication>
-#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -23,6 +22,7 @@
 #include "platform/paths.h"
 #include "platform/saveFile.h"
 #include "quor/chip/newChipModel.h"
+#include "quor/chip/testing/HeadlessApplication.h"
 #include "quor/chip/testing/HeadlessChip.h"
 #include "quor/model/circuit/Circuit.h"
 #include "quor/model/placed/GWire.h"
@@ -35,8 +35,8 @@ namespace {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: cktdump [--chip QXCA217|QXCA384|QXCA459] [--start DIR] [--write OUT] "
-               "FILE.ckt | --empty\n");
+               "usage: cktdump [--chip CHIP] [--start DIR] [--write OUT] FILE.ckt | --empty\n"
+               "  --chip CHIP   RT73B15 (the default; also QXCA217), QXCA384 or QXCA459\n");
   return 2;
 }
 
@@ -87,7 +87,7 @@ int main(int argc, char* argv[]) {
   std::string start = platform::startDirectory();
   std::string output;
   std::string input;
-  std::string model = "QXCA217";
+  std::string model = "RT73B15";
   bool empty = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -104,9 +104,7 @@ int main(int argc, char* argv[]) {
   const quor::ChipModelFactory make = quor::chipModelFactory(model);
   if ((input.empty() && !empty) || !make) return usage();
 
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QGuiApplication app(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
+  const quor::testing::HeadlessApplication app(argc, argv);
   quor::testing::CountingMessageSink sink("cktdump");
   platform::ScopedMessageSink sinkGuard(sink);
 
@@ -128,12 +126,25 @@ int main(int argc, char* argv[]) {
     partsOf(*chip).files.readCircuitFile(*reader);
   }
 
+  std::string errors;
+  for (const std::string& text : ui.loadErrorTexts()) errors += text;
+  const auto printErrors = [&] {
+    if (!errors.empty()) std::printf("errors %s\n", quor::testing::escapedText(errors).c_str());
+  };
+  // The designer puts a new design in place of a refused one; there is nothing to show or save.
+  if (ui.newDocumentRequests() != 0) {
+    printErrors();
+    return 1;
+  }
+
   const quor::ChipParts& c = headless.parts();
+  const bool simulates = c.simulation != nullptr;
   for (std::size_t i = 0; i < c.design.circuits().size(); ++i) {
     const quor::Circuit& m = *c.design.circuits()[i];
-    std::printf("module %zu \"%s\" \"%s\" cell %d %d at %s\n", i, m.getLibraryName().c_str(),
+    const std::string serial = simulates ? " serial " + std::to_string(m.getSerial()) : "";
+    std::printf("module %zu \"%s\" \"%s\" cell %d %d at %s%s\n", i, m.getLibraryName().c_str(),
                 m.getLibraryEntry().c_str(), m.getOriginX(), m.getOriginY(),
-                platform::formatNumber("%f %f", m.getX(), m.getY()).c_str());
+                platform::formatNumber("%f %f", m.getX(), m.getY()).c_str(), serial.c_str());
     for (int j = 0; j < m.getUsedCellCount(); ++j) {
       std::printf("codes %zu %d %d %d %d %d %d %d\n", i, j, m.getCapValue(j, 0),
                   m.getCapValue(j, 1), m.getCapValue(j, 2), m.getCapValue(j, 3),
@@ -155,9 +166,7 @@ int main(int argc, char* argv[]) {
   partsOf(*chip).files.writeCircuitFile(file);
   std::printf("vref %s\n", sectionLine(file, "VREF:").c_str());
   std::printf("settings %s\n", sectionLine(file, "SETTINGS:").c_str());
-  std::string errors;
-  for (const std::string& text : ui.loadErrorTexts()) errors += text;
-  if (!errors.empty()) std::printf("errors %s\n", quor::testing::escapedText(errors).c_str());
+  printErrors();
   std::printf("modules %zu wires %zu\n", c.design.circuits().size(), c.design.wires().size());
 
   int status = errors.empty() ? 0 : 1;

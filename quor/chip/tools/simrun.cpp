@@ -6,15 +6,12 @@
 // SPEC is sine|saw|tri,A,F[,O,PH], square,A,F,D[,O,PH], impulse,A,T_MS or file,PATH (F in kHz);
 // NODE is CELL:PIN (an I/O cell pin) or SERIAL:PORT (a module's port). The output is a header
 // "t_ms CH..." and a row a step: the time in ms and each probed channel's sample. Boxes and Text
-// Display texts go to stderr; --yes answers the zero-delay question Yes (else No). Exit 0 when
-// the run ended, 1 when it was terminated or the design did not load, 2 on a wrong command line.
+// Display texts go to stderr; --yes answers the zero-delay question Yes (else No). --help prints
+// what each argument means, with an example. Exit 0 when the run ended, 1 when it was terminated
+// or the design did not load, 2 on a wrong command line.
 
-#include <stdlib.h>
-
-#include <QGuiApplication>
 #include <algorithm>
 #include <cctype>
-#include <clocale>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -24,6 +21,7 @@
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
+#include "quor/chip/testing/HeadlessApplication.h"
 #include "quor/chip/testing/HeadlessChip.h"
 #include "quor/model/circuit/Circuit.h"
 #include "quor/model/placed/IOCell.h"
@@ -35,11 +33,57 @@ namespace {
 
 using quor::SignalGenerator;
 
+constexpr const char* Synopsis =
+    "usage: simrun [--start DIR] [--yes] [--per-evaluation] [--steps-per-batch N] DESIGN.ckt\n"
+    "              STOP_S [--from S] [--gen CELL:PIN=SPEC]... [--probe CH=NODE]...\n";
+
 int usage() {
-  std::fprintf(stderr,
-               "usage: simrun [--start DIR] [--yes] [--per-evaluation] [--steps-per-batch N] "
-               "DESIGN.ckt STOP_S [--from S] [--gen CELL:PIN=SPEC]... [--probe CH=NODE]...\n");
+  std::fprintf(stderr, "%s(simrun --help says what each argument means)\n", Synopsis);
   return 2;
+}
+
+// Every argument with an example.
+constexpr const char* Help =
+    R"(Simulates a design of the RT73B15 as the designer does. Prints a header "t_ms CH..." and a
+row a step: the time in ms and each probed channel's sample in volts. A step is half a
+period of the design's master clock (0.0005 ms at 1000 kHz). The examples run on the demo
+design from the start directory build/run/Quor.
+
+DESIGN.ckt            the design: ../Circuits/sim-demo.ckt
+STOP_S                the end of the run in seconds: 0.002 (4000 steps at 1000 kHz)
+--from S              the start of the run in seconds, default 0: --from 0.001
+--gen CELL:PIN=SPEC   a signal generator on pin PIN of the I/O cell CELL (LA to LD, RA to
+                      RD, D1 to D5); it drives the chip from pin 1: --gen LC:1=sine,1,1
+  SPEC is one of these, with A the amplitude and O the offset in volts (-2.5 to 2.5), F
+  the frequency in kHz (0.001 to 100000) and PH the phase in degrees (O, PH 0 if left out):
+  sine,A,F[,O,PH]       sine,1,1: 1 V at 1 kHz; sine,1,1,0.5,90: 0.5 V up, from its peak
+  tri,A,F[,O,PH]        tri,0.5,2: a triangle of 0.5 V at 2 kHz
+  saw,A,F[,O,PH]        saw,1,1: falling from 1 V to -1 V in each 1 ms period
+  square,A,F,D[,O,PH]   square,1,10,25: 1 V at 10 kHz, high for D = 25 % of each period
+  impulse,A,T           impulse,2,0.5: 2 V for one step at T = 0.5 ms (T 0 to 10000 ms)
+  file,PATH             file,../Circuits/sine.amw: the samples of an .amw file (a time in
+                        seconds and a voltage a line) or of a PCM .wav file
+--probe CH=NODE       oscilloscope channel CH (1 to 4) on the node NODE, one of:
+  CELL:PIN              pin PIN (0 or 1) of the I/O cell CELL: --probe 1=LC:1
+  SERIAL:PORT           port PORT of the module with serial SERIAL (cktdump prints it at
+                        the end of the module's line; ports count from 0 in the order of
+                        the INPUT: and OUTPUT: lines of its .amm file): --probe 2=2:1,
+                        the output of sim-demo.ckt's G01
+--start DIR           the start directory (with quordata/), default the current one:
+                      --start build/run/Quor from the source folder
+--yes                 run on through a zero-delay feedback loop (the designer asks; the
+                      answer is No without --yes, and the run ends there): --yes
+--per-evaluation      one interpreter call a module evaluation, each generated program on
+                      stderr (Show Equations of Setup Simulation): --per-evaluation
+--steps-per-batch N   the steps the interpreter worker runs at once (default: sized by
+                      their time): --steps-per-batch 100
+
+exit 0: the run ended; 1: the design did not load or the run was terminated; 2: bad usage
+)";
+
+int help() {
+  std::printf("%s%s", Synopsis, Help);
+  return 0;
 }
 
 // Boxes on stderr; the zero-delay question answered as asked.
@@ -74,10 +118,11 @@ std::vector<std::string> split(const std::string& text, char separator) {
   }
 }
 
-bool inRange(SignalGenerator& g, SignalGenerator::Field field) {
-  const auto range = SignalGenerator::rangeOf(field);
-  const double v = g.valueOf(field);
-  return v >= range.low && v <= range.high;
+// Whether the field takes its value by the dialog's rule; its refusal goes to stderr.
+bool takes(SignalGenerator& g, SignalGenerator::Field field) {
+  const auto refusal = SignalGenerator::ruleOf(field).refusal(g.valueOf(field));
+  if (refusal) std::fprintf(stderr, "simrun: %s\n", refusal->c_str());
+  return !refusal;
 }
 
 // The settings a SPEC gives, or false.
@@ -105,7 +150,7 @@ bool parseSpec(const std::string& spec, SignalGenerator& g) {
     g.kind = SignalGenerator::Impulse;
     g.amplitude = n[0];
     g.impulseTime = n[1];
-    return inRange(g, F::Amplitude) && inRange(g, F::ImpulseTime);
+    return takes(g, F::Amplitude) && takes(g, F::ImpulseTime);
   }
   const bool square = kind == "square";
   const std::size_t base = square ? 3 : 2;
@@ -128,8 +173,8 @@ bool parseSpec(const std::string& spec, SignalGenerator& g) {
     g.offset = n[base];
     g.phase = n[base + 1];
   }
-  return inRange(g, F::Amplitude) && inRange(g, F::Frequency) && inRange(g, F::Offset) &&
-         inRange(g, F::DutyCycle);
+  return takes(g, F::Amplitude) && takes(g, F::Frequency) && takes(g, F::Offset) &&
+         takes(g, F::DutyCycle) && takes(g, F::Phase);
 }
 
 }  // namespace
@@ -146,7 +191,9 @@ int main(int argc, char* argv[]) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
-    if (arg == "--start" && hasValue) {
+    if (arg == "--help") {
+      return help();
+    } else if (arg == "--start" && hasValue) {
       start = argv[++i];
     } else if (arg == "--yes") {
       yes = true;
@@ -178,9 +225,7 @@ int main(int argc, char* argv[]) {
   double stop = 0;
   if (positional.size() != 2 || !readNumber(positional[1], stop)) return usage();
 
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QGuiApplication app(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
+  const quor::testing::HeadlessApplication app(argc, argv);
   StderrSink sink(yes);
   platform::ScopedMessageSink sinkGuard(sink);
 

@@ -28,8 +28,11 @@ void FakeCanvasHost::setClientSize(int width, int height) { setClientRect({0, 0,
 void FakeCanvasHost::setClientRect(const DeviceRect& rect) {
   client_ = rect;
   DeviceRect r = rect.normalized();
-  // Assigned in place: the ImageDC on the buffer keeps the object, never its pixels.
-  backBuffer_ = QImage(std::max(1, r.width()), std::max(1, r.height()), QImage::Format_RGB32);
+  // Assigned in place: the ImageDC on the buffer keeps the object, never its pixels. A view
+  // without a context needs no pixels.
+  const bool pixels = kind_ != DcKind::None;
+  backBuffer_ = QImage(pixels ? std::max(1, r.width()) : 1, pixels ? std::max(1, r.height()) : 1,
+                       QImage::Format_RGB32);
   backBuffer_.fill(qRgb(0, 0, 0));
 }
 
@@ -66,6 +69,7 @@ void FakeCanvasHost::invalidate() { log("invalidate"); }
 
 std::unique_ptr<DeviceContext> FakeCanvasHost::createClientDC() {
   log("createClientDC");
+  if (kind_ == DcKind::None) return nullptr;
   if (kind_ == DcKind::Image) {
     auto dc = std::make_unique<ImageDC>(backBuffer_);
     image_ = dc.get();

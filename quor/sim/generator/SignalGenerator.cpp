@@ -24,19 +24,22 @@ SignalGenerator::Fields SignalGenerator::fieldsFor(int kind) {
   }
 }
 
-SignalGenerator::Range SignalGenerator::rangeOf(Field field) {
+FieldRule SignalGenerator::ruleOf(Field field) {
   switch (field) {
     case Field::Amplitude:
+      return {FieldRange{-2.5, 2.5}, "Amplitude"};
     case Field::Offset:
-      return {-2.5, 2.5};
+      return {FieldRange{-2.5, 2.5}, "Offset"};
     case Field::DutyCycle:
-      return {0.0, 100.0};
+      return {FieldRange{0.0, 100.0}, "Duty Cycle"};
     case Field::Frequency:
-      return {0.001, 100000.0};
+      return {FieldRange{0.001, 100000.0}, "Frequency"};
     case Field::ImpulseTime:
-      return {0.0, 10000.0};
+      return {FieldRange{0.0, 10000.0}, "Impulse Time"};
+    case Field::Phase:
+      return {std::nullopt, "Phase"};
   }
-  return {0.0, 0.0};
+  return {FieldRange{0.0, 0.0}, ""};
 }
 
 double& SignalGenerator::valueOf(Field field) {
@@ -51,6 +54,8 @@ double& SignalGenerator::valueOf(Field field) {
       return impulseTime;
     case Field::Offset:
       return offset;
+    case Field::Phase:
+      return phase;
   }
   return amplitude;
 }

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -62,10 +63,27 @@ void warn(platform::MessageOwner owner, const std::string& text) {
 }  // namespace
 
 int readWaveDataFile(const std::string& path, std::vector<WaveSample>& samples,
-                     platform::MessageOwner owner) {
+                     platform::MessageOwner owner, std::size_t limit) {
   samples.clear();
   platform::LineReader in(path, AmwLineBuffer);
   if (!in.isOpen()) return 0;
+  const auto refuse = [&](const char* format, std::size_t bound) {
+    samples.clear();
+    platform::showMessage(owner, "Error", platform::formatNumber(format, path.c_str(), bound),
+                          platform::MessageIcon::Error);
+    return 0;
+  };
+  constexpr const char* TooManySamples =
+      "Data File: %s\nMore than %zu data points: the file is too long and is not read.\n";
+  constexpr const char* TooManyBytes =
+      "Data File: %s\nMore than %zu bytes: the file is too long and is not read.\n";
+  // A file whose size is known is refused before a line of it is read; any other (a device, a
+  // pipe, a file that grows) when its bytes pass the bound.
+  std::error_code noSize;
+  if (const std::uintmax_t size = std::filesystem::file_size(path, noSize);
+      !noSize && size > limit) {
+    return refuse(TooManyBytes, limit);
+  }
   double previous = -1e-05;
   double first = 0.0;
   int count = 0;
@@ -73,21 +91,26 @@ int readWaveDataFile(const std::string& path, std::vector<WaveSample>& samples,
   std::vector<int> listed;
   int lineNumber = 1;
   platform::TextLine chunk;
+  platform::TextLine skipped;
   for (; in.next(chunk); ++lineNumber) {
-    std::string line = std::move(chunk.text);
+    const std::string& line = chunk.text;
     // Only the first read of a long line is looked at; a number cut by its end is no number.
+    // The rest counts against the bound as it is skipped: it may be all the rest of the file.
     const bool cut = chunk.overlong;
-    while (chunk.overlong && in.next(chunk)) {
+    for (bool more = cut; more && in.bytesRead() <= limit && in.next(skipped);) {
+      more = skipped.overlong;
     }
+    if (in.bytesRead() > limit) return refuse(TooManyBytes, limit);
     if (isCommentLine(line)) continue;
     std::string_view tokens[2];
     double time = 0.0;
     double volts = 0.0;
+    // The time first: a line whose time does not rise needs no voltage.
     bool valid = splitTwo(line, tokens) == 2 &&
                  !(cut && tokens[1].data() + tokens[1].size() == line.data() + line.size()) &&
-                 platform::parseDouble(tokens[0], time) > 0 &&
-                 platform::parseDouble(tokens[1], volts) > 0 && std::isfinite(time) &&
-                 std::isfinite(volts) && time > previous;
+                 platform::parseDouble(tokens[0], time) > 0 && std::isfinite(time) &&
+                 time > previous && platform::parseDouble(tokens[1], volts) > 0 &&
+                 std::isfinite(volts);
     // What is kept is a pair of floats: a value beyond their range, or a time that would not
     // stay after the one before, is as invalid as no number.
     const WaveSample sample{static_cast<float>(time * 1000), static_cast<float>(volts)};
@@ -99,14 +122,7 @@ int readWaveDataFile(const std::string& path, std::vector<WaveSample>& samples,
       continue;
     }
     if (samples.size() == MaxWaveSamples) {
-      samples.clear();
-      platform::showMessage(
-          owner, "Error",
-          platform::formatNumber("Data File: %s\nMore than %zu data points: the file is too long "
-                                 "and is not read.\n",
-                                 path.c_str(), MaxWaveSamples),
-          platform::MessageIcon::Error);
-      return 0;
+      return refuse(TooManySamples, MaxWaveSamples);
     }
     if (count == 0) first = time;
     samples.push_back(sample);
@@ -246,7 +262,7 @@ std::size_t WaveReader::readWaveSamples(std::uint8_t* buffer, std::size_t count)
 }
 
 int readWavData(const std::string& path, std::vector<WaveSample>& samples,
-                platform::MessageOwner owner) {
+                platform::MessageOwner owner, std::uint64_t limit) {
   samples.clear();
   WaveReader reader;
   if (!reader.openWaveFile(path)) {
@@ -275,6 +291,14 @@ int readWavData(const std::string& path, std::vector<WaveSample>& samples,
                                        "and at most %zu can be read.\n",
                                        path.c_str(), static_cast<unsigned long long>(frames),
                                        MaxWaveSamples));
+    return 0;
+  }
+  if (reader.dataSize() > limit) {
+    warn(owner,
+         platform::formatNumber("WAV file %s is too large: its sound data takes %llu bytes, "
+                                "and at most %llu can be read.\n",
+                                path.c_str(), static_cast<unsigned long long>(reader.dataSize()),
+                                static_cast<unsigned long long>(limit)));
     return 0;
   }
   samples.reserve(static_cast<std::size_t>(frames));

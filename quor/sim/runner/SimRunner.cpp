@@ -25,6 +25,13 @@ SimRunner::SimRunner(platform::InterpreterWorker& worker, InterpreterClient& cli
                      platform::MessageOwner owner)
     : worker_(&worker), client_(&client), owner_(owner) {}
 
+SimRunner::~SimRunner() {
+  // Only the worker that was given the plan holds anything of the run; none is started for this.
+  if (sentTo_ > 0 && worker_->workerPid() > 0 && worker_->startCount() == sentTo_) {
+    worker_->request(simCodec::SimEnd, {});
+  }
+}
+
 SimBatchOutcome SimRunner::load(const SimPlan& plan) {
   plan_ = plan;
   ++runId_;
@@ -50,6 +57,7 @@ bool SimRunner::sendLoad(SimBatchOutcome& outcome) {
   ++requests_;
   const platform::InterpreterWorker::Response response =
       worker_->request(simCodec::SimLoad, simCodec::encodePlan(runId_, plan_));
+  sentTo_ = worker_->startCount();
   if (!response.created) {
     showInterpreterCreationError(owner_, response.workerPath, response.reason);
     outcome.result.stop = SimStop::Failure;
@@ -112,6 +120,9 @@ void SimRunner::crashed(std::uint32_t failureCode, std::int64_t steps, SimBatchO
   std::optional<simCodec::PageEvaluation> evaluation;
   if (header != nullptr && steps > 0) {
     evaluation = simCodec::readPageEvaluation(*header, plan_, runId_, batchId_);
+  } else if (header != nullptr && !loaded_) {
+    // A load that crashed names the module being compiled, as batch 0, with no data.
+    evaluation = simCodec::readPageEvaluation(*header, plan_, runId_, 0);
   }
   if (evaluation && evaluation->stepsDone <= steps && copyProbes(evaluation->stepsDone, outcome)) {
     failure.module = evaluation->module;
@@ -192,8 +203,9 @@ SimBatchOutcome SimRunner::run(SimRunState& state, std::span<const double> sampl
     state = std::move(reply->state);
     describeFailure(outcome);
     const double seconds = std::chrono::duration<double>(elapsed).count();
-    // Each batch's programs run in a process made for it: where making one costs more than the
-    // aimed work, batches aim at a few times that cost instead of shrinking to single steps.
+    // A batch costs its round trip through the worker to the run's child besides its work: where
+    // that costs more than the aimed work, batches aim at a few times it instead of shrinking to
+    // single steps.
     fastestBatch_ = std::min(fastestBatch_, seconds);
     if (outcome.result.stepsDone > 0 && seconds > 0.0) {
       const double aim =

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "platform/testing/recordingMessageSink.h"
@@ -141,22 +144,55 @@ TEST(SignalGenerator, FieldRules) {
 
 TEST(SignalGenerator, FocusLossKeepsThePreviousValueOutOfRange) {
   SignalGenerator g;
-  double low = 0, high = 0;
-  const auto refuse = [&](double lo, double hi) -> std::optional<double> {
-    low = lo;
-    high = hi;
+  std::optional<FieldRange> range;
+  const auto refuse = [&](const FieldRule& rule) -> std::optional<double> {
+    range = rule.range;
     return std::nullopt;
   };
   EXPECT_FALSE(g.leaveField(SignalGenerator::Field::Frequency, refuse));
   EXPECT_EQ(g.frequency, 20.0);
-  EXPECT_EQ(low, 0.001);
-  EXPECT_EQ(high, 100000.0);
+  ASSERT_TRUE(range.has_value());
+  EXPECT_EQ(range->low, 0.001);
+  EXPECT_EQ(range->high, 100000.0);
   EXPECT_TRUE(g.leaveField(SignalGenerator::Field::Offset,
-                           [](double, double) -> std::optional<double> { return -2.0; }));
+                           [](const FieldRule&) -> std::optional<double> { return -2.0; }));
   EXPECT_EQ(g.offset, -2.0);
   g.kind = SignalGenerator::None;  // nothing is checked
   EXPECT_TRUE(g.leaveField(SignalGenerator::Field::Amplitude, refuse));
   EXPECT_EQ(g.amplitude, 1.0);
+}
+
+// No number field takes what is no finite number: the ranged ones refuse it by their range, the
+// phase, which has none, by name; every finite phase is taken.
+TEST(SignalGenerator, NoFieldTakesWhatIsNoFiniteNumber) {
+  using F = SignalGenerator::Field;
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const struct {
+    F field;
+    std::string refusal;
+  } fields[] = {
+      {F::Amplitude, "Please enter a number between -2.5 and 2.5."},
+      {F::Offset, "Please enter a number between -2.5 and 2.5."},
+      {F::Frequency, "Please enter a number between 0.001 and 100000."},
+      {F::ImpulseTime, "Please enter a number between 0 and 10000."},
+      {F::DutyCycle, "Please enter a number between 0 and 100."},
+      {F::Phase, "Please enter a finite number for the Phase."},
+  };
+  for (const auto& f : fields) {
+    const FieldRule rule = SignalGenerator::ruleOf(f.field);
+    for (double value : {inf, -inf, nan}) {
+      SCOPED_TRACE(f.refusal + " " + std::to_string(value));
+      EXPECT_EQ(rule.refusal(value), f.refusal);
+    }
+  }
+  for (double phase : {0.0, -720.5, 1e300, -1e300, 5e-324}) {
+    SCOPED_TRACE(phase);
+    EXPECT_EQ(SignalGenerator::ruleOf(F::Phase).refusal(phase), std::nullopt);
+    SignalGenerator g;
+    g.phase = phase;
+    EXPECT_TRUE(std::isfinite(g.signalValueAt(0.0001)));
+  }
 }
 
 TEST(SignalGenerator, CancelAsksFirstAndReopensOnTheSine) {

@@ -5,14 +5,18 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <iterator>
 #include <span>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/InterpreterWorker.h"
+#include "platform/testing/TempDir.h"
 #include "platform/testing/recordingMessageSink.h"
 #include "quor/sim/PerEvaluationEvaluator.h"
 #include "quor/sim/SimRunner.h"
@@ -180,6 +184,62 @@ TEST_F(SimWorker, OneLoadCompilesEachProgramOnceAndABatchIsOneRequest) {
   EXPECT_EQ(runner.workerCompiles(), 8u);
 }
 
+// The worker's children, from the kernel's list.
+std::vector<pid_t> childrenOf(pid_t pid) {
+  const std::string id = std::to_string(pid);
+  std::istringstream list(
+      platform::testing::readTextFile("/proc/" + id + "/task/" + id + "/children"));
+  std::vector<pid_t> children{std::istream_iterator<pid_t>(list), std::istream_iterator<pid_t>()};
+  std::sort(children.begin(), children.end());
+  return children;
+}
+
+// A run is served by one child of the worker, which takes its load: its batches, and the programs
+// it runs one at a time, make no process; the run's end ends that child.
+TEST_F(SimWorker, ARunIsServedByOneChildThatEndsWithTheRun) {
+  ASSERT_NE(runPage(), nullptr);
+  ASSERT_EQ(worker.run("return 0;").code, 0u);
+  const pid_t pid = worker.workerPid();
+
+  testing::SimTestDesign d;
+  testing::buildSampleChain(d, START_DIR);
+  const SimPlan plan = d.plan(0, 40);
+  const std::vector<double> samples = testing::sineSamples(40, 37.0, 7);
+  std::vector<pid_t> serving;
+  {
+    SimRunner run{worker, client, platform::MessageOwner::none()};
+    ASSERT_NE(run.load(plan).result.stop, SimStop::Failure);
+    serving = childrenOf(pid);
+    ASSERT_EQ(serving.size(), 1u);
+    run.setFixedBatchSize(5);
+    SimRunState state = SimRunState::start(plan);
+    std::size_t used = 0;
+    while (state.k < 20) {
+      const SimBatchOutcome outcome = run.run(state, std::span(samples).subspan(used), 20);
+      ASSERT_EQ(outcome.result.stop, SimStop::Done);
+      used += static_cast<std::size_t>(outcome.result.samplesUsed);
+      EXPECT_EQ(childrenOf(pid), serving) << "step " << state.k;
+    }
+    bool showEquations = false;
+    PerEvaluationEvaluator evaluator(client, platform::MessageOwner::none(), showEquations);
+    std::vector<double> probes(plan.probes.size());
+    for (int step = 0; step < 3; ++step) {
+      const SimStepsResult result =
+          runSteps(plan, state, std::span(samples).subspan(used), 1, evaluator, probes);
+      ASSERT_EQ(result.stop, SimStop::Done);
+      used += static_cast<std::size_t>(result.samplesUsed);
+      EXPECT_EQ(childrenOf(pid), serving) << "step " << state.k;
+    }
+  }
+  // At most the child made ahead for what comes next.
+  const std::vector<pid_t> after = childrenOf(pid);
+  EXPECT_LE(after.size(), 1u);
+  EXPECT_EQ(std::find(after.begin(), after.end(), serving[0]), after.end());
+  EXPECT_EQ(worker.workerPid(), pid);
+  EXPECT_TRUE(sink.shown().empty());
+  EXPECT_TRUE(display.shown().empty());
+}
+
 TEST_F(SimHostile, ARunawayLoopIsStoppedAndItsProgramShown) {
   testing::SimTestDesign d;
   Circuit& m = d.add(simModule("SIMLOOP"));
@@ -263,6 +323,51 @@ TEST_F(SimHostile, FailuresOfTheirOwnThenAFreshWorkerRunsOn) {
   EXPECT_EQ(::kill(worker.workerPid(), 0), 0);
   int status = 0;
   EXPECT_LE(::waitpid(-1, &status, WNOHANG), 0);
+}
+
+// Equations that crash the compiler itself (their nesting overflows its stack) end the child
+// that compiled them for the run, never the worker: the run ends on that module's program, and
+// the same worker serves the next run.
+TEST_F(SimHostile, EquationsThatCrashTheCompilerEndOnlyTheRunsChild) {
+  platform::testing::TempDir dir;
+  std::string module = platform::testing::readTextFile(simModule("SIMG"));
+  const std::string equations = "printf(\"%f\", k * VinA_0);\n";
+  std::string nested = "printf(\"%f\", ";
+  for (int i = 0; i < 200000; ++i) nested += i % 200 == 199 ? "(\n" : "(";
+  nested += "1.0";
+  for (int i = 0; i < 200000; ++i) nested += i % 200 == 199 ? ")\n" : ")";
+  nested += ");\n";
+  module.replace(module.find(equations), equations.size(), nested);
+  module.replace(module.find("MACROID: SIMG"), 13, "MACROID: SIMDEEP");
+  platform::testing::writeTextFile(dir.file("SIMDEEP.amm"), module);
+
+  // The worker is started with the run page, so that no load replaces it.
+  ASSERT_NE(runPage(), nullptr);
+  ASSERT_EQ(worker.run("return 0;").code, 0u);
+  const pid_t pid = worker.workerPid();
+  testing::SimTestDesign d;
+  Circuit& deep = d.add(dir.file("SIMDEEP.amm"));
+  d.connect(deep, 0, d.addCell(true));
+  const SimBatchOutcome load = runner.load(d.plan(0, 3));
+  ASSERT_EQ(load.result.stop, SimStop::Failure);
+  EXPECT_EQ(load.result.failure.code, code::Fatal);
+  EXPECT_EQ(load.result.failure.module, 0);
+  EXPECT_EQ(load.textDisplay.rfind("Orvanit interpreter failure - Fatal.  \nEncountered while "
+                                   "attempting to interpret:\n\n//SIMDEEP IPmodule code",
+                                   0),
+            0u);
+  EXPECT_EQ(worker.workerPid(), pid);
+  EXPECT_EQ(worker.startCount(), 1);
+  // A single program still has a child to run in, and the next run one of its own.
+  EXPECT_EQ(worker.run("return 7;").doubleValue, 7.0);
+  testing::SimTestDesign chain;
+  testing::buildSampleChain(chain, START_DIR);
+  const PathRun run =
+      runAll(runner, client, chain.plan(0, 20), testing::sineSamples(20, 37.0, 7), false);
+  EXPECT_EQ(run.last.result.stop, SimStop::Done);
+  EXPECT_EQ(run.probes.size(), 80u);
+  EXPECT_EQ(worker.workerPid(), pid);
+  EXPECT_EQ(worker.startCount(), 1);
 }
 
 TEST_F(SimHostile, AForgedPageIsACrashOfNoModule) {

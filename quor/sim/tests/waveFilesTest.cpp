@@ -6,6 +6,7 @@
 #include <clocale>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -97,6 +98,52 @@ TEST(WaveFiles, AmwValuesMustFitTheStoredFloats) {
             "Data File: " + dir.file("f.amw") +
                 "\nData Points: 3\nStart Time: 0.000000 s\nEnd Time: 0.003000 s\n"
                 "Invalid Lines: 4\n\nInvalid Line Numbers:\n  3   4   5   6 \n");
+}
+
+// However its lines run (comments, invalid lines, one line without an end), a file is read no
+// further than the bound on its bytes: a file whose size says it is larger is refused before it
+// is read, any other once its bytes pass the bound.
+TEST(WaveFiles, AmwIsBoundedByItsBytes) {
+  TempDir dir;
+  const std::string comment = "# a comment line\n";  // 17 bytes
+  const std::string sample = "0.5 1\n";              // 6 bytes
+  const std::string atBound = dir.file("at.amw");
+  const std::string pastBound = dir.file("past.amw");
+  std::string comments;
+  for (int i = 0; i < 10; ++i) comments += comment;
+  writeTextFile(atBound, comments + sample);  // 176 bytes
+  writeTextFile(pastBound, comments + sample + "\n");
+  const std::string defaultBound = dir.file("sparse.amw");
+  writeTextFile(defaultBound, sample);
+  // A hole reads as NUL bytes and costs no disk.
+  std::filesystem::resize_file(defaultBound, MaxWaveTextBytes + 1);
+  const std::string tooLong = "\nMore than 176 bytes: the file is too long and is not read.\n";
+  const struct {
+    const char* name;
+    std::string path;
+    std::size_t limit;
+    int result;
+    std::string text;  // after "Data File: <path>"
+  } cases[] = {
+      {"at the bound", atBound, 176, 1,
+       "\nData Points: 1\nStart Time: 0.500000 s\nEnd Time: 0.500000 s\n"},
+      {"a byte past the bound", pastBound, 176, 0, tooLong},
+      {"a sparse file past the default bound", defaultBound, MaxWaveTextBytes, 0,
+       "\nMore than 16777216 bytes: the file is too long and is not read.\n"},
+      // Files of no known size: NUL bytes without end, and lines of text.
+      {"a device without end", "/dev/zero", 176, 0, tooLong},
+      {"a file that says it is empty", "/proc/self/maps", 176, 0, tooLong},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedRecordingSink sink{platform::AnswerOk};
+    std::vector<WaveSample> samples{{9, 9}};
+    EXPECT_EQ(readWaveDataFile(c.path, samples, platform::MessageOwner::none(), c.limit), c.result);
+    EXPECT_EQ(samples.size(), static_cast<std::size_t>(c.result));
+    ASSERT_EQ(sink.shown().size(), 1u);
+    EXPECT_EQ(sink.shown()[0].caption, c.result == 1 ? "Signal Data File Information" : "Error");
+    EXPECT_EQ(sink.shown()[0].text, "Data File: " + c.path + c.text);
+  }
 }
 
 // The samples sox reads from a file, as "time left ..." rows.
@@ -329,6 +376,57 @@ TEST(WaveFiles, WavLengthIsBounded) {
   EXPECT_EQ(sink.shown()[0].text, "WAV file " + path +
                                       " is too long: it holds 8388609 samples a channel, and at "
                                       "most 8388608 can be read.\n");
+}
+
+// Every channel of a frame is read to keep the first: a wide file is bounded by the bytes of its
+// sound data as well, before anything is read, whatever its length in frames.
+TEST(WaveFiles, WavSoundDataIsBoundedByItsBytes) {
+  TempDir dir;
+  const Fmt wide{1, 256, 1000, 512000, 512, 16};
+  // Two frames, their first channels 0.5 and -0.5 V.
+  std::string frames(1024, '\0');
+  frames.replace(0, 2, "\x00\x40", 2);
+  frames.replace(512, 2, "\x00\xc0", 2);
+  const std::string path = dir.file("wide.wav");
+  writeTextFile(path, riff(chunk("fmt ", wide.body()) + chunk("data", frames)));
+  {
+    ScopedRecordingSink sink;
+    std::vector<WaveSample> samples;
+    EXPECT_EQ(readWavData(path, samples, platform::MessageOwner::none(), 1024), 1);
+    EXPECT_EQ(samples, (std::vector<WaveSample>{{0, 16384 * 7.629627368999298e-5f},
+                                                {1, -16384 * 7.629627368999298e-5f}}));
+  }
+  // A sparse file of 2^18 + 1 such frames: the default bound and one frame more.
+  const std::string sparse = dir.file("sparse.wav");
+  const std::uint32_t bytes = (MaxWaveDataBytes / 512 + 1) * 512;
+  std::string header = "RIFF";
+  put32(header, 4 + 24 + 8 + bytes);
+  header += "WAVE" + chunk("fmt ", wide.body()) + "data";
+  put32(header, bytes);
+  writeTextFile(sparse, header);
+  std::filesystem::resize_file(sparse, header.size() + bytes);
+  const struct {
+    std::string path;
+    std::uint64_t limit;
+    std::string text;
+  } refused[] = {
+      {path, 1023,
+       "WAV file " + path +
+           " is too large: its sound data takes 1024 bytes, and at most 1023 can be read.\n"},
+      {sparse, MaxWaveDataBytes,
+       "WAV file " + sparse +
+           " is too large: its sound data takes 134218240 bytes, and at most 134217728 can be "
+           "read.\n"},
+  };
+  for (const auto& c : refused) {
+    ScopedRecordingSink sink{platform::AnswerOk};
+    std::vector<WaveSample> samples;
+    EXPECT_EQ(readWavData(c.path, samples, platform::MessageOwner::none(), c.limit), 0);
+    EXPECT_TRUE(samples.empty());
+    ASSERT_EQ(sink.shown().size(), 1u);
+    EXPECT_EQ(sink.shown()[0].caption, "Warning");
+    EXPECT_EQ(sink.shown()[0].text, c.text);
+  }
 }
 
 TEST(WaveFiles, BrowseRetriesUntilAFileLoadsAndCancelEmptiesIt) {

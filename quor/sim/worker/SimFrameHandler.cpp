@@ -13,6 +13,7 @@ namespace code = platform::interpreterCode;
 // The slots the data lines of a program compiled once read their values from.
 const std::string SlotDeclarations =
     "double __q_v[" + std::to_string(SimDataLines::MaxValues) + "]; int __q_i[2];\n";
+const std::vector<std::string> SlotGlobals{"__q_v", "__q_i"};
 
 // Equations that keep something between calls are compiled for every evaluation, so that
 // nothing survives a call on either path.
@@ -38,12 +39,28 @@ SimFrameHandler::SimFrameHandler(void* page, std::size_t pageSize)
 
 SimFrameHandler::~SimFrameHandler() = default;
 
+SimFrameHandler::Role SimFrameHandler::roleOf(std::uint32_t kind) const {
+  switch (kind) {
+    case simCodec::SimLoad:
+      return Role::OpensSession;
+    case simCodec::SimRun:
+      return Role::InSession;
+    case simCodec::SimEnd:
+      return Role::ClosesSession;
+    default:
+      return Role::Worker;
+  }
+}
+
 bool SimFrameHandler::handle(std::uint32_t kind, std::string& payload, std::uint32_t& replyKind,
                              std::string& reply) {
   if (kind == simCodec::SimLoad) {
     reply = load(payload);
   } else if (kind == simCodec::SimRun) {
     reply = runBatch(payload);
+  } else if (kind == simCodec::SimEnd) {
+    plan_.reset();
+    reply = simCodec::encodeLoadReply(0, 0);
   } else {
     return false;
   }
@@ -51,9 +68,18 @@ bool SimFrameHandler::handle(std::uint32_t kind, std::string& payload, std::uint
   return true;
 }
 
+void SimFrameHandler::sessionOpened(std::uint32_t, const std::string& payload) {
+  plan_ = simCodec::decodePlan(payload, runId_);
+}
+
 bool SimFrameHandler::replyIsSound(std::uint32_t kind, const std::string& payload,
                                    std::uint32_t replyKind, const std::string& reply) const {
-  if (kind != simCodec::SimRun || replyKind != simCodec::SimReply) return false;
+  if (replyKind != simCodec::SimReply) return false;
+  if (kind == simCodec::SimLoad) {
+    std::uint64_t compiles = 0;
+    return simCodec::decodeLoadReply(reply, compiles).has_value();
+  }
+  if (kind != simCodec::SimRun) return false;
   if (!plan_) return simCodec::decodeBatchReply(reply, SimPlan{}, 0).has_value();
   const std::optional<simCodec::SimBatch> batch = simCodec::decodeBatch(payload, *plan_);
   return simCodec::decodeBatchReply(reply, *plan_, batch ? batch->steps : 0).has_value();
@@ -69,27 +95,44 @@ void SimFrameHandler::bindSlots(Program& program, platform::cinterp::CompiledPro
   program.ints = static_cast<std::int32_t*>(compiled.symbol("__q_i"));
 }
 
+// A compile that ends this process leaves the page naming the module, with no data: loads have
+// batch number 0, which no batch has.
+void SimFrameHandler::markCompiling(std::int32_t module) {
+  if (page_ == nullptr) return;
+  page_->magic = simCodec::RunPageMagic;
+  page_->runId = runId_;
+  page_->batchId = 0;
+  page_->stepsDone = 0;
+  page_->step = 0;
+  page_->module = module;
+  page_->dataCount = dataValueCount(plan_->modules[static_cast<std::size_t>(module)]);
+  page_->phase = 0;
+  page_->tzero = 1;
+  std::memset(page_->data, 0, sizeof page_->data);
+}
+
 std::string SimFrameHandler::load(const std::string& payload) {
   programs_.clear();
   plan_.reset();
   std::uint64_t runId = 0;
   std::optional<SimPlan> plan = simCodec::decodePlan(payload, runId);
   if (!plan) return simCodec::encodeLoadReply(code::InvalidArgument, compiles_);
-  programs_.resize(plan->modules.size());
-  for (std::size_t m = 0; m < plan->modules.size(); ++m) {
-    const SimModulePlan& module = plan->modules[m];
+  plan_ = std::move(plan);
+  runId_ = runId;
+  programs_.resize(plan_->modules.size());
+  for (std::size_t m = 0; m < plan_->modules.size(); ++m) {
+    const SimModulePlan& module = plan_->modules[m];
     Program& program = programs_[m];
     // A module whose parameters cannot go into C text never reaches its program.
     if (!module.parameterProblem.empty()) continue;
     program.slotText = slotProgramText(module);
     if (keepsState(module.equations)) continue;
-    program.compiled =
-        std::make_unique<platform::cinterp::CompiledProgram>(program.slotText, SlotDeclarations);
+    markCompiling(static_cast<std::int32_t>(m));
+    program.compiled = std::make_unique<platform::cinterp::CompiledProgram>(
+        program.slotText, SlotDeclarations, SlotGlobals);
     ++compiles_;
     bindSlots(program, *program.compiled);
   }
-  plan_ = std::move(plan);
-  runId_ = runId;
   return simCodec::encodeLoadReply(0, compiles_);
 }
 
@@ -141,8 +184,8 @@ std::uint32_t SimFrameHandler::evaluate(const SimEvaluationContext& context, con
   std::unique_ptr<platform::cinterp::CompiledProgram> fresh;
   platform::cinterp::CompiledProgram* compiled = program.compiled.get();
   if (compiled == nullptr) {
-    fresh =
-        std::make_unique<platform::cinterp::CompiledProgram>(program.slotText, SlotDeclarations);
+    fresh = std::make_unique<platform::cinterp::CompiledProgram>(program.slotText, SlotDeclarations,
+                                                                 SlotGlobals);
     ++compiles_;
     compiled = fresh.get();
     bindSlots(program, *compiled);

@@ -1,8 +1,10 @@
 #pragma once
-// The worker's simulation requests: a load compiles every module's program once for the run; a
-// batch runs steps with them and answers with the state and how the batch stopped. Before each
-// evaluation the run page gets what is being evaluated, so that the designer can name the module
-// and rebuild its program should this process die.
+// The worker's simulation requests, which make one session a run: a load compiles every module's
+// program once for the run, and each batch runs steps with them and answers with the state and how
+// the batch stopped; both happen in the session's child. The worker itself only decodes the plan
+// to check the child's answers, and ends the child when the run is over. Before each compile and
+// each evaluation the run page gets what is being worked on, so that the designer can name the
+// module and rebuild its program should the child die.
 
 #include <chrono>
 #include <cstddef>
@@ -25,10 +27,10 @@ class SimFrameHandler : public platform::cinterp::FrameHandler, private SimEvalu
   SimFrameHandler(void* page, std::size_t pageSize);
   ~SimFrameHandler() override;
 
+  Role roleOf(std::uint32_t kind) const override;
   bool handle(std::uint32_t kind, std::string& payload, std::uint32_t& replyKind,
               std::string& reply) override;
-  // Batches run the modules' programs; loads only compile them.
-  bool runsPrograms(std::uint32_t kind) const override { return kind == simCodec::SimRun; }
+  void sessionOpened(std::uint32_t kind, const std::string& payload) override;
   bool replyIsSound(std::uint32_t kind, const std::string& payload, std::uint32_t replyKind,
                     const std::string& reply) const override;
 
@@ -47,6 +49,7 @@ class SimFrameHandler : public platform::cinterp::FrameHandler, private SimEvalu
                          std::string& diagnostic) override;
   bool pauseBefore(const SimEvaluationContext& context) override;
   void bindSlots(Program& program, platform::cinterp::CompiledProgram& compiled);
+  void markCompiling(std::int32_t module);
 
   simCodec::RunPageHeader* page_;
   std::size_t pageSize_;

@@ -10,10 +10,7 @@
 // glibc's vector maths: atan2 of two pairs at once (SSE calling convention), of four with AVX2.
 extern "C" __m128d _ZGVbN2vv_atan2(__m128d y, __m128d x);
 #if defined(__x86_64__)
-#pragma GCC push_options
-#pragma GCC target("avx2")
-extern "C" __m256d _ZGVdN4vv_atan2(__m256d y, __m256d x);
-#pragma GCC pop_options
+extern "C" __attribute__((target("avx2"))) __m256d _ZGVdN4vv_atan2(__m256d y, __m256d x);
 #endif
 #endif
 

@@ -34,11 +34,16 @@ constexpr std::array<WaveButton, 6> kWaveButtons{{
     {SignalGenerator::Impulse, 1057, "IMPULSE", "Dirac Impulse"},
 }};
 
-// The fields checked when they lose focus.
+// The fields checked when they lose focus: the ranged ones.
 constexpr std::array kCheckedFields{
     SignalGenerator::Field::Amplitude, SignalGenerator::Field::DutyCycle,
     SignalGenerator::Field::Frequency, SignalGenerator::Field::ImpulseTime,
     SignalGenerator::Field::Offset};
+// The fields Done reads, in the order it checks them.
+constexpr std::array kDoneFields{
+    SignalGenerator::Field::Amplitude, SignalGenerator::Field::Offset,
+    SignalGenerator::Field::Frequency, SignalGenerator::Field::ImpulseTime,
+    SignalGenerator::Field::DutyCycle, SignalGenerator::Field::Phase};
 
 QString number(double value) { return QString::fromStdString(formatDoubleField(value)); }
 
@@ -147,14 +152,15 @@ QLineEdit* CSignalGeneratorDlg::editOf(SignalGenerator::Field field) const {
       return impulseTime_.edit;
     case SignalGenerator::Field::Offset:
       return offset_.edit;
+    case SignalGenerator::Field::Phase:
+      return phase_.edit;
   }
   return amplitude_.edit;
 }
 
 void CSignalGeneratorDlg::writeFields() {
-  for (SignalGenerator::Field field : kCheckedFields)
+  for (SignalGenerator::Field field : kDoneFields)
     editOf(field)->setText(number(generator_.valueOf(field)));
-  phase_.edit->setText(number(generator_.phase));
   file_.edit->setText(QString::fromStdString(generator_.dataFileName));
 }
 
@@ -190,8 +196,8 @@ void CSignalGeneratorDlg::restoreField(QLineEdit* edit, double value) {
 void CSignalGeneratorDlg::fieldLeft(SignalGenerator::Field field) {
   QLineEdit* edit = editOf(field);
   const double previous = generator_.valueOf(field);
-  const bool taken = generator_.leaveField(field, [&](double low, double high) {
-    return readDoubleField(edit->text().toStdString(), ownerOf(this), FieldRange{low, high});
+  const bool taken = generator_.leaveField(field, [&](const FieldRule& rule) {
+    return readDoubleField(edit->text().toStdString(), ownerOf(this), rule);
   });
   if (!taken) restoreField(edit, previous);
 }
@@ -204,28 +210,19 @@ void CSignalGeneratorDlg::browse() {
 
 void CSignalGeneratorDlg::accept() {
   if (!generator_.doneEnabled()) return;
-  using F = SignalGenerator::Field;
-  struct Read {
-    QLineEdit* edit;
-    double* value;
-    std::optional<FieldRange> range;
-  };
-  std::vector<Read> reads;
-  for (F field : {F::Amplitude, F::Offset, F::Frequency, F::ImpulseTime, F::DutyCycle}) {
-    const SignalGenerator::Range r = SignalGenerator::rangeOf(field);
-    reads.push_back({editOf(field), &generator_.valueOf(field), FieldRange{r.low, r.high}});
-  }
-  reads.push_back({phase_.edit, &generator_.phase, std::nullopt});
   std::vector<double> values;
-  for (const Read& r : reads) {
-    const auto value = readDoubleField(r.edit->text().toStdString(), ownerOf(this), r.range);
+  for (SignalGenerator::Field field : kDoneFields) {
+    QLineEdit* edit = editOf(field);
+    const auto value =
+        readDoubleField(edit->text().toStdString(), ownerOf(this), SignalGenerator::ruleOf(field));
     if (!value) {
-      focusAndSelect(r.edit);
+      focusAndSelect(edit);
       return;
     }
     values.push_back(*value);
   }
-  for (std::size_t i = 0; i < reads.size(); ++i) *reads[i].value = values[i];
+  for (std::size_t i = 0; i < kDoneFields.size(); ++i)
+    generator_.valueOf(kDoneFields[i]) = values[i];
   QDialog::accept();
 }
 

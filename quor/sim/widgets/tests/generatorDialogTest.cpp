@@ -153,6 +153,16 @@ class GeneratorDialogTest : public QObject {
     QTest::newRow("duty") << 1005 << "abc"
                           << "Please enter a number."
                           << "50";
+    // What is no finite number is outside every range.
+    QTest::newRow("amplitude inf") << 1000 << "inf"
+                                   << "Please enter a number between -2.5 and 2.5."
+                                   << "1";
+    QTest::newRow("frequency 1e999") << 1002 << "1e999"
+                                     << "Please enter a number between 0.001 and 100000."
+                                     << "20";
+    QTest::newRow("duty nan") << 1005 << "nan"
+                              << "Please enter a number between 0 and 100."
+                              << "50";
   }
   void aFieldLeftOutOfRangeGetsItsValueBack() {
     QFETCH(int, id);
@@ -205,6 +215,19 @@ class GeneratorDialogTest : public QObject {
     QCOMPARE(sink.shown().size(), std::size_t{1});
     QCOMPARE(sink.shown()[0].text, std::string("Please enter a number."));
     QCOMPARE(control<QLineEdit>(dlg, 1007)->selectedText(), QStringLiteral("ninety"));
+    // Nor does it take a number that is not finite, and its box says which field is wrong.
+    for (const QString& typed : {QStringLiteral("inf"), QStringLiteral("-inf"),
+                                 QStringLiteral("nan"), QStringLiteral("1e999")}) {
+      const std::size_t before = sink.shown().size();
+      type(dlg, 1007, typed);
+      control<QPushButton>(dlg, 1)->click();
+      QVERIFY2(dlg.isVisible(), qPrintable(typed));
+      QCOMPARE(sink.shown().size(), before + 1);
+      QCOMPARE(sink.shown().back().text,
+               std::string("Please enter a finite number for the Phase."));
+      QCOMPARE(control<QLineEdit>(dlg, 1007)->selectedText(), typed);
+      QCOMPARE(generator.phase, 0.0);
+    }
 
     type(dlg, 1007, QStringLiteral("90"));
     control<QPushButton>(dlg, 1)->click();

@@ -1,8 +1,8 @@
 #pragma once
 // Confines the worker before it takes its first request: the whitelist of callable functions is
 // no sandbox on its own, since TinyCC compiles inline assembly and a program could reach the
-// kernel directly. No file is opened after this; creating processes is left only for the one
-// child that runs each request's programs, which confines itself further (confineRunner).
+// kernel directly. No file is opened after this; the worker may still make, end and wait for the
+// children that compile and run programs, each of which confines itself further (confineRunner).
 // Anything else ends the process with SIGSYS.
 
 #include <sys/types.h>

@@ -14,11 +14,15 @@
 namespace quor {
 
 class ChipUi;
+struct ChipVariant;
 
 using ChipModelFactory = std::function<std::unique_ptr<ChipModel>(ChipUi&)>;
 
-// The factory of the model named "QXCA217", "QXCA384" or "QXCA459"; an empty one for any other
-// name.
+// The variant of the chip model a name gives: "RT73B15" (the name users see) or "QXCA217" (its
+// model's) for the first chip, "QXCA384" or "QXCA459" for the twins; null for any other name.
+const ChipVariant* chipVariantOf(const std::string& name);
+
+// The factory of the chip model a name gives (as chipVariantOf); an empty one for any other name.
 ChipModelFactory chipModelFactory(const std::string& name);
 
 std::unique_ptr<ChipModel> newChipModel(ChipUi& ui, const std::string& startDirectory,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/messages.h"
+#include "quor/sim/numberField.h"
 #include "quor/sim/waveFiles.h"
 
 namespace quor {
@@ -35,21 +36,17 @@ class SignalGenerator {
   };
   static Fields fieldsFor(int kind);
 
-  // The edit fields whose value is checked against a range (phase has none).
-  enum class Field { Amplitude, DutyCycle, Frequency, ImpulseTime, Offset };
-  struct Range {
-    double low;
-    double high;
-  };
-  static Range rangeOf(Field field);
+  // The number fields. Each takes a number in its range; the phase, which has none, takes any
+  // finite number. These rules serve the dialog and every other reader of a generator's values.
+  enum class Field { Amplitude, DutyCycle, Frequency, ImpulseTime, Offset, Phase };
+  static FieldRule ruleOf(Field field);
   double& valueOf(Field field);
-  // Focus loss on a field: a value out of its range is refused by check (which shows its box) and
+  // Focus loss on a field: a value its rule refuses is refused by check (which shows its box) and
   // the previous value stays; true when value was taken. With no kind nothing is checked.
   template <typename Check>
   bool leaveField(Field field, Check check) {
     if (kind == None) return true;
-    const Range range = rangeOf(field);
-    if (auto value = check(range.low, range.high)) {
+    if (auto value = check(ruleOf(field))) {
       valueOf(field) = *value;
       return true;
     }

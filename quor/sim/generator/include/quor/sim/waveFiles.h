@@ -18,12 +18,27 @@ struct WaveSample {
   bool operator==(const WaveSample&) const = default;
 };
 
+// The most samples a waveform file may give. Times are kept in milliseconds as floats: below
+// 2^23 equal steps from 0 every time stays distinct from the next, so the generator never meets
+// a segment of length 0. A .wav file of 8 388 608 frames plays 190 s at 44.1 kHz.
+constexpr std::size_t MaxWaveSamples = std::size_t{1} << 23;
+
+// The most bytes of waveform text read: about a million samples as programs write them. The
+// file is read while the window waits, and comment, invalid and overlong lines cost time as
+// samples do; within this any file reads in well under a second. A larger one is refused before
+// it is read, however its lines run.
+constexpr std::size_t MaxWaveTextBytes = std::size_t{16} << 20;
+// The most bytes of .wav sound data read: the bound on samples in eight channels of 16 bits.
+// Every channel is read to keep the first, so a wider file of as many frames takes longer than
+// the window may wait.
+constexpr std::uint64_t MaxWaveDataBytes = std::uint64_t{MaxWaveSamples} * 16;
+
 // Reads a .amw file into samples (emptied first) and reports what it read in a box: 1 with at
 // least one sample, else 0. A line counts only when its time and voltage keep their value as
-// floats (the time in ms after the previous one); a file of more than MaxWaveSamples samples is
-// refused.
+// floats (the time in ms after the previous one); a file of more than MaxWaveSamples samples, or
+// of more than `limit` bytes whatever its lines, is refused.
 int readWaveDataFile(const std::string& path, std::vector<WaveSample>& samples,
-                     platform::MessageOwner owner);
+                     platform::MessageOwner owner, std::size_t limit = MaxWaveTextBytes);
 
 // The fields of a .wav file that the reader uses.
 struct WaveFormat {
@@ -34,11 +49,6 @@ struct WaveFormat {
   std::uint16_t blockAlign = 0;
   std::uint16_t bitsPerSample = 0;
 };
-
-// The most samples a waveform file may give. Times are kept in milliseconds as floats: below
-// 2^23 equal steps from 0 every time stays distinct from the next, so the generator never meets
-// a segment of length 0. A .wav file of 8 388 608 frames plays 190 s at 44.1 kHz.
-constexpr std::size_t MaxWaveSamples = std::size_t{1} << 23;
 
 // A .wav file opened for its samples, which are read from the file as they are asked for. Error
 // codes as the reader keeps them.
@@ -78,9 +88,9 @@ class WaveReader {
 
 // Reads a .wav file's left channel into samples (emptied first): 1 on success; 0, after a
 // "Warning" box that says why, for a file that cannot be parsed, has an unsupported format or
-// holds more than MaxWaveSamples frames.
+// holds more than MaxWaveSamples frames or more than `limit` bytes of sound data.
 int readWavData(const std::string& path, std::vector<WaveSample>& samples,
-                platform::MessageOwner owner);
+                platform::MessageOwner owner, std::uint64_t limit = MaxWaveDataBytes);
 
 // Loads by the extension (upper-cased "WAV" is audio, anything else text).
 int loadWaveData(const std::string& path, std::vector<WaveSample>& samples,

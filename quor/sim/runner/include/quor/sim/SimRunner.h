@@ -41,6 +41,10 @@ class SimRunner {
   // The worker runs batches; the client, whose boxes belong to owner, runs single evaluations.
   SimRunner(platform::InterpreterWorker& worker, InterpreterClient& client,
             platform::MessageOwner owner);
+  // Tells the worker that the run is over, so that it ends what it held of it.
+  ~SimRunner();
+  SimRunner(const SimRunner&) = delete;
+  SimRunner& operator=(const SimRunner&) = delete;
 
   // Gives the worker the plan of a new run. A failure (its box shown already, or its text for
   // the chip model to show) comes back with stop Failure, and the run ends there.
@@ -76,6 +80,7 @@ class SimRunner {
   std::uint64_t batchId_ = 0;
   bool loaded_ = false;
   int loadedStarts_ = -1;
+  int sentTo_ = 0;  // the start count of the worker last given a plan
   bool showEquations_ = false;
   std::int64_t batchSize_ = FirstBatch;
   double fastestBatch_ = std::numeric_limits<double>::infinity();

@@ -1,7 +1,8 @@
 #pragma once
 // A chip model for the command-line tools: made as the document makes it for the start
 // directory, on a 768 x 537 off-screen image view at zoom 1, with scripted dialogs, then painted
-// once. The program's QGuiApplication must exist first.
+// once. The program's QGuiApplication must exist first. Where nobody looks at the picture, the
+// view may have no device context, and nothing is drawn.
 
 #include <memory>
 #include <string>
@@ -20,9 +21,10 @@
 namespace quor::testing {
 
 struct HeadlessChip {
-  explicit HeadlessChip(const std::string& startDirectory, const ChipModelFactory& make = {});
+  explicit HeadlessChip(const std::string& startDirectory, const ChipModelFactory& make = {},
+                        FakeCanvasHost::DcKind dc = FakeCanvasHost::DcKind::Image);
 
-  FakeCanvasHost host{768, 537, FakeCanvasHost::DcKind::Image};
+  FakeCanvasHost host;
   CCanvas canvas{host};
   ScriptedChipUi ui;
   std::unique_ptr<ChipModel> chip;

@@ -1,7 +1,9 @@
 #pragma once
 // A canvas host for tests and off-screen drawing: a view of a given client size with a back
 // buffer, a frame, a cursor and a scroll position, which keeps every call in order.
-// createClientDC gives an ImageDC on the back buffer, or a RecordingDC.
+// createClientDC gives an ImageDC on the back buffer, a RecordingDC, or no context at all: the
+// canvas then draws nothing, and everything is placed as before but drawn text, which has no
+// extent (for reading designs where nobody looks at them, at a fraction of the cost).
 
 #include <QImage>
 #include <string>
@@ -15,7 +17,7 @@ namespace quor::testing {
 
 class FakeCanvasHost : public CanvasHost {
  public:
-  enum class DcKind { Image, Recording };
+  enum class DcKind { Image, Recording, None };
 
   // The owner token of the boxes the host's canvas shows.
   static constexpr std::uintptr_t OwnerToken = 0x5EED;

@@ -20,6 +20,9 @@ namespace quor::simCodec {
 constexpr std::uint32_t SimLoad = 16;   // designer -> worker: run id, then the plan
 constexpr std::uint32_t SimRun = 17;    // designer -> worker: a batch
 constexpr std::uint32_t SimReply = 18;  // worker -> designer: a batch's outcome or a load's
+// designer -> worker: the run is over, and what the worker holds of it goes; answered with an
+// empty load reply.
+constexpr std::uint32_t SimEnd = 19;
 
 // A batch that has run this long pauses before its next evaluation and answers, so that it
 // never takes much longer than one evaluation's time limit: the designer gives a batch no more
