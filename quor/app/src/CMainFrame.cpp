@@ -155,6 +155,9 @@ void CMainFrame::buildActions() {
     // Shortcuts of commands without a menu item work all the same.
     addAction(a);
   }
+  // The keys I and O zoom about the pointer, the menu and the toolbar about the middle: the
+  // actions tell which by the shortcut event that precedes a key's trigger.
+  for (int id : {cmd::ZoomIn, cmd::ZoomOut}) action(id)->installEventFilter(this);
   action(cmd::ShowCapValues)->setCheckable(true);
   action(cmd::ViewToolbar)->setCheckable(true);
   action(cmd::ViewStatusBar)->setCheckable(true);
@@ -228,6 +231,11 @@ bool CMainFrame::event(QEvent* event) {
   return QMainWindow::event(event);
 }
 
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Shortcut) zoomByKey_ = true;
+  return QMainWindow::eventFilter(watched, event);
+}
+
 void CMainFrame::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   view_->activate(*toolsMenu_);
@@ -285,6 +293,17 @@ void CMainFrame::onCommand(int id) {
       // The chip model keeps the check mark; the trigger's own toggle is taken back.
       action(id)->setChecked(!action(id)->isChecked());
       break;
+    case cmd::ZoomIn:
+    case cmd::ZoomOut: {
+      const ZoomAbout about = zoomByKey_ ? ZoomAbout::Pointer : ZoomAbout::Middle;
+      zoomByKey_ = false;
+      if (id == cmd::ZoomIn) {
+        view_->zoomIn(about);
+      } else {
+        view_->zoomOut(about);
+      }
+      return;
+    }
     default:
       break;
   }

@@ -412,13 +412,12 @@ void CQuorView::selectIPmodule() {
                           platform::MessageButtons::Ok, true);
 }
 
-void CQuorView::setZoom(float zoom) {
+void CQuorView::setZoom(float zoom, ZoomAbout about) {
   if (!canvas_) return;
-  // The point zoomed on: under the pointer when it is over the drawing (the accelerator keys),
-  // else the middle of the view (the menu and the toolbar).
+  // A menu dropped down over the drawing leaves the pointer there: only the keys zoom about it.
   const QPoint pointer = viewport()->mapFromGlobal(QCursor::pos());
   ZoomAnchor anchor;
-  anchor.underPointer = viewport()->rect().contains(pointer);
+  anchor.underPointer = about == ZoomAbout::Pointer && viewport()->rect().contains(pointer);
   anchor.device = anchor.underPointer ? pointer : viewport()->rect().center();
   anchor.world = canvas_->deviceToWorld(anchor.device.x(), anchor.device.y());
   zoomAnchor_ = anchor;
@@ -441,12 +440,12 @@ void CQuorView::scrollToZoomAnchor() {
   verticalScrollBar()->setValue(roundToInt(anchor.world.y * scale.height) - device.y());
 }
 
-void CQuorView::zoomIn() {
-  if (canvas_) setZoom(zoomedIn(canvas_->getZoom()));
+void CQuorView::zoomIn(ZoomAbout about) {
+  if (canvas_) setZoom(zoomedIn(canvas_->getZoom()), about);
 }
 
-void CQuorView::zoomOut() {
-  if (canvas_) setZoom(zoomedOut(canvas_->getZoom()));
+void CQuorView::zoomOut(ZoomAbout about) {
+  if (canvas_) setZoom(zoomedOut(canvas_->getZoom()), about);
 }
 
 void CQuorView::zoomFit() { setZoom(1.0f); }

@@ -1,6 +1,7 @@
 // The view's renders, the pending read of an opened design, the New a reader asks for, zoom,
 // scrolling and the mouse.
 
+#include <QApplication>
 #include <QCursor>
 #include <QPaintEvent>
 #include <QScrollBar>
@@ -199,14 +200,19 @@ class ViewTest : public QObject {
     QCOMPARE(differingPixels(resized, shell.view().backBuffer()), 0);
   }
 
-  // Zooming keeps the chosen point where it was on the screen: the point under the pointer when
-  // it is over the drawing, else the middle of the view.
+  // Zooming keeps the chosen point where it was on the screen: with the keys I and O the point
+  // under the pointer when it is over the drawing, else the middle of the view; from the menu or
+  // the toolbar always the middle, though the menu dropped down over the drawing.
   void zoomKeepsTheChosenPoint_data() {
+    QTest::addColumn<bool>("byKey");
     QTest::addColumn<bool>("pointerOver");
-    QTest::newRow("pointer over the drawing") << true;
-    QTest::newRow("pointer elsewhere") << false;
+    QTest::newRow("key, pointer over the drawing") << true << true;
+    QTest::newRow("key, pointer elsewhere") << true << false;
+    QTest::newRow("menu, pointer over the drawing") << false << true;
+    QTest::newRow("menu, pointer elsewhere") << false << false;
   }
   void zoomKeepsTheChosenPoint() {
+    QFETCH(bool, byKey);
     QFETCH(bool, pointerOver);
     Shell shell({.realChipModels = true});
     shell.start();
@@ -215,13 +221,20 @@ class ViewTest : public QObject {
     const QPoint pointer(230, 170);
     QCursor::setPos(area->mapToGlobal(pointerOver ? pointer : QPoint(-50, -50)));
     quor::CCanvas& canvas = *shell.view().canvas();
+    const bool aboutPointer = byKey && pointerOver;
     for (int i = 0; i < 12; ++i) {
-      const QPoint before = pointerOver ? pointer : area->rect().center();
+      const QPoint before = aboutPointer ? pointer : area->rect().center();
       const quor::WorldPoint chosen = canvas.deviceToWorld(before.x(), before.y());
-      shell.frame->action(quor::cmd::ZoomIn)->trigger();
+      if (byKey) {
+        QApplication::setActiveWindow(shell.frame.get());
+        QVERIFY(QTest::qWaitForWindowActive(shell.frame.get()));
+        QTest::keySequence(area, QKeySequence(Qt::Key_I));
+      } else {
+        shell.frame->action(quor::cmd::ZoomIn)->trigger();
+      }
       shell.settle();
       // The scroll bars take their room at the first step: the middle moves with the view's.
-      const QPoint anchor = pointerOver ? pointer : area->rect().center();
+      const QPoint anchor = aboutPointer ? pointer : area->rect().center();
       const quor::DevicePoint now = canvas.worldToDevice(chosen.x, chosen.y);
       QVERIFY2(std::abs(now.x - anchor.x()) <= 1 && std::abs(now.y - anchor.y()) <= 1,
                qPrintable(QStringLiteral("step %1: (%2, %3)").arg(i).arg(now.x).arg(now.y)));

@@ -71,7 +71,11 @@ void ChipDesign::layoutAndDrawCircuit(Circuit& circuit, int mode) {
 }
 
 void ChipDesign::relayoutCircuits() {
-  for (Circuit* circuit : circuits_) layoutAndDrawCircuit(*circuit, 3);
+  // The module in hand is its exclusive-or image only, which its drag erases again: drawn here
+  // too, a copy of it would stay behind.
+  for (Circuit* circuit : circuits_) {
+    if (circuit != temporary_) layoutAndDrawCircuit(*circuit, 3);
+  }
 }
 
 void ChipDesign::redrawWires() {

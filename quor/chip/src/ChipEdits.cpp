@@ -61,7 +61,9 @@ void ChipEdits::deleteCircuit(Circuit& circuit) {
   if (removeCircuit(circuit) != 0) parts_.env.ui().setModified(true);
   if (design.temporaryCircuit() == &circuit) design.setTemporaryCircuit(nullptr);
   closeGroup();
-  parts_.layout.drawGlobalWires();
+  // The black erase went through whatever the module covered: it is drawn again as a paint
+  // draws it, the modules over the Global Wires.
+  drawPlacedObjects();
 }
 
 int ChipEdits::removeCircuit(const Circuit& circuit) {
@@ -82,11 +84,8 @@ int ChipEdits::removeCircuit(const Circuit& circuit) {
       anyProbe = true;
     }
   }
-  if (anyProbe && canvas != nullptr) {
-    parts_.layout.drawGlobalWires();
-    parts_.design.redrawWires();
-  }
   circuits.erase(std::remove(circuits.begin(), circuits.end(), placed), circuits.end());
+  if (anyProbe) drawPlacedObjects();
   HistoryEntry entry;
   entry.kind = HistoryEntry::IPmodule;
   entry.circuit = placed;
@@ -106,7 +105,6 @@ int ChipEdits::deleteCircuitWires(Circuit& circuit) {
     if (it == wires.end()) break;
     result = deleteWire(**it);
   }
-  if (parts_.env.canvas() != nullptr) parts_.layout.drawGlobalWires();
   return result;
 }
 
@@ -220,6 +218,13 @@ void ChipEdits::paint() {
   parts_.layout.buildIfNeeded();
   parts_.modes.paintWiped();
   drawPlacedObjects();
+  // The module in hand over the picture, as the drag that moves it on will erase it.
+  ChipDesign& design = parts_.design;
+  Circuit* held = design.temporaryCircuit();
+  if (held != nullptr && parts_.env.canvas() != nullptr) {
+    design.layoutAndDrawCircuit(*held, 0);
+    held->setFlagB();
+  }
 }
 
 void ChipEdits::drawPlacedObjects() {
@@ -237,8 +242,15 @@ void ChipEdits::drawPlacedObjects() {
 
 void ChipEdits::redrawWireLayers() {
   if (parts_.env.canvas() == nullptr) return;
-  parts_.design.redrawWires();
+  // A module in hand stays on top: its exclusive-or image is taken off while the layers beneath
+  // it are drawn, and put back.
+  ChipDesign& design = parts_.design;
+  Circuit* held = design.temporaryCircuit();
+  if (held != nullptr && held->getFlagB() == 0) held = nullptr;
+  if (held != nullptr) design.layoutAndDrawCircuit(*held, 0);
+  design.redrawWires();
   drawProbesAndGenerators();
+  if (held != nullptr) design.layoutAndDrawCircuit(*held, 0);
 }
 
 void ChipEdits::drawProbesAndGenerators() {

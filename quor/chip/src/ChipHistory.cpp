@@ -5,7 +5,6 @@
 #include "quor/chip/ChipDesign.h"
 #include "quor/chip/ChipEdits.h"
 #include "quor/chip/ChipEnv.h"
-#include "quor/chip/ChipLayout.h"
 #include "quor/chip/ChipParts.h"
 #include "quor/chip/ChipPicking.h"
 #include "quor/chip/EditDispatcher.h"
@@ -115,7 +114,6 @@ void ChipHistory::applyHistoryEntry(HistoryEntry& entry) {
       if (inDesign) {
         parts_.modes.cancel();
         parts_.edits.deleteWire(*entry.wire);
-        parts_.layout.drawGlobalWires();
       } else {
         replaceWire(*entry.wire);
       }
@@ -151,9 +149,11 @@ void ChipHistory::replaceCircuit(Circuit& circuit) {
     design.setTemporaryCircuit(nullptr);
     design.deleteCircuitIfUnreferenced(leftover);
   }
-  // Back through the place path, at the cell it left.
+  // Back through the place path, at the cell it left: dropped where it stands, whatever offset
+  // the last move grabbed a module at.
   const DevicePoint p = canvas->worldToDevice(circuit.getX(), circuit.getY());
   design.setTemporaryCircuit(&circuit);
+  modes.setGrabOffset({});
   modes.switchTo(modes.place());
   circuit.select();
   circuit.clearFlagA();

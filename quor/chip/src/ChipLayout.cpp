@@ -275,6 +275,12 @@ void ChipLayout::drawGlobalWires() {
   for (auto& g : globalWires_) g->draw();
 }
 
+void ChipLayout::redrawGlobalWires() {
+  if (parts_.env.canvas() == nullptr) return;
+  drawGlobalWires();
+  parts_.design.relayoutCircuits();
+}
+
 void ChipLayout::drawChipOutline() {
   if (parts_.env.canvas() == nullptr) return;
   CCanvas& c = *parts_.env.canvas();
@@ -410,7 +416,7 @@ void ChipLayout::showReferenceCodes(int referenceCode, int vrefEnable, int vmrEn
     g->setLevelCode(referenceCode);
     g->setCode2(vrefEnable);
     g->setCode3(vmrEnable);
-    if (parts_.env.canvas() != nullptr) g->draw();
+    redrawGlobalWires();
     break;
   }
 }

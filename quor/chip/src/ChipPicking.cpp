@@ -2,6 +2,8 @@
 
 #include "quor/chip/ChipPicking.h"
 
+#include <algorithm>
+
 #include "quor/chip/ChipDesign.h"
 #include "quor/chip/ChipEdits.h"
 #include "quor/chip/ChipEnv.h"
@@ -13,6 +15,7 @@
 #include "quor/chip/ports/ChipUi.h"
 #include "quor/model/canvas/CCanvas.h"
 #include "quor/model/circuit/Circuit.h"
+#include "quor/model/circuit/outlineGeometry.h"
 #include "quor/model/placed/GWire.h"
 #include "quor/model/placed/IOCellBase.h"
 #include "quor/model/placed/rectContains.h"
@@ -80,9 +83,9 @@ PickedNode ChipPicking::pickNode(int x, int y, int highlight, int toggle, int re
       taken = true;
       applyHighlight(
           highlight, [&] { g->select(); }, [&] { g->deselect(); });
-      if (redraw != 0) g->draw();
       (first == nullptr ? first : second) = g.get();
     }
+    if (first != nullptr && redraw != 0) parts_.layout.redrawGlobalWires();
     if (first != nullptr) {
       node = PickedNode{};
       node.kind = NodeGlobalWire;
@@ -193,11 +196,70 @@ void ChipPicking::unhighlightNode(const PickedNode& node) {
     if (node.pin1 != 0) node.ioCell->clearPortFlag(1);
   } else if (node.kind == NodeGlobalWire) {
     for (GWire* g : {node.wireA, node.wireB}) {
-      if (g == nullptr) continue;
-      g->deselect();
-      g->draw();
+      if (g != nullptr) g->deselect();
+    }
+    parts_.layout.redrawGlobalWires();
+  }
+}
+
+WorldPoint ChipPicking::filePoint(const PickedNode& node) const {
+  CCanvas* canvas = parts_.env.canvas();
+  // A junction is the crossing of its wires; a pin's end is stored as the pin's offset.
+  if (canvas == nullptr || node.junction != 0 || node.kind == NodeIOCell) return node.worldPoint;
+  const CCanvas::FixedClientSize fixed(*canvas);
+  if (node.kind == NodePort && node.circuit != nullptr) {
+    const DevicePoint centre =
+        rectCentre(node.circuit->portRect(node.port, parts_.env.factorX(), parts_.env.factorY()));
+    return canvas->deviceToWorld(centre.x, centre.y);
+  }
+  if (node.kind != NodeGlobalWire || node.wireA == nullptr) return node.worldPoint;
+  // On the wire's own line and within its ends, wherever the pointer's pixel put it.
+  const GWire& wire = *node.wireA;
+  const bool vertical = isVertical(wire);
+  WorldPoint point = node.worldPoint;
+  if (vertical) {
+    point.x = wire.getValue1();
+    point.y = std::clamp(point.y, std::min(wire.getValue2(), wire.getValue4()),
+                         std::max(wire.getValue2(), wire.getValue4()));
+  } else {
+    point.y = wire.getValue2();
+    point.x = std::clamp(point.x, std::min(wire.getValue1(), wire.getValue3()),
+                         std::max(wire.getValue1(), wire.getValue3()));
+  }
+  DevicePoint device = canvas->worldToDevice(point.x, point.y);
+  // Read back, the point is picked on the file's geometry, where the wires reach further: within
+  // the reach of a wire across this one it would become their junction. It moves along this wire
+  // out of that reach, to the side it lies on.
+  for (const auto& other : parts_.layout.globalWires()) {
+    if (isVertical(*other) == vertical) continue;
+    const DeviceRect reach = other->currentHitRect();
+    if (!rectContains(reach, device.x, device.y)) continue;
+    if (vertical) {
+      device.y = 2 * device.y < reach.top + reach.bottom ? reach.top - 1 : reach.bottom;
+    } else {
+      device.x = 2 * device.x < reach.left + reach.right ? reach.left - 1 : reach.right;
     }
   }
+  return canvas->deviceToWorld(device.x, device.y);
+}
+
+bool ChipPicking::clearHighlights() {
+  bool any = false;
+  auto clearPorts = [&any](PlacedObject& object, int count) {
+    for (int port = 0; port < count; ++port) {
+      if (object.getPortFlag(port) == 0) continue;
+      object.clearPortFlag(port);
+      any = true;
+    }
+  };
+  for (Circuit* c : parts_.design.circuits()) clearPorts(*c, c->getPortCount());
+  for (auto& io : parts_.layout.ioCells()) clearPorts(*io, 2);
+  for (auto& g : parts_.layout.globalWires()) {
+    if (g->isSelected() == 0) continue;
+    g->deselect();
+    any = true;
+  }
+  return any;
 }
 
 void ChipPicking::redrawNode(const PickedNode& node) {
@@ -207,9 +269,7 @@ void ChipPicking::redrawNode(const PickedNode& node) {
   } else if (node.kind == NodeIOCell && node.ioCell != nullptr) {
     parts_.layout.drawIOCellFull(*node.ioCell);
   } else if (node.kind == NodeGlobalWire) {
-    for (GWire* g : {node.wireA, node.wireB}) {
-      if (g != nullptr) g->draw();
-    }
+    parts_.layout.redrawGlobalWires();
   }
 }
 

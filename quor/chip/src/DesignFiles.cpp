@@ -245,7 +245,9 @@ int DesignFiles::writeCircuitFile(std::string& out) {
     if (versioned) out += "VERSION: 0\n";
     for (const Circuit* c : parts_.design.circuits()) {
       out += versioned ? "IPMODULE:\n" : "MACRO:\n";
-      c->writeInstance(out);
+      // A module in hand is written where it stands, as the configuration data and the cell
+      // usage take it, not where it floats.
+      c->writeInstance(out, parts_.modes.standingPosition(*c));
       out += "END:\n";
     }
     if (!parts_.design.wires().empty()) {

@@ -96,6 +96,8 @@ void EditDispatcher::cancel() {
   // drawing everything again after each of its records would make a record cost more the more
   // the file has placed before it.
   if (parts_.design.loading() && !isDraggingProbe() && !isDraggingGenerator()) return;
+  // Whatever a gesture highlighted goes with it; the drags' ends below draw everything again.
+  parts_.picking.clearHighlights();
   if (probeDrag_ && generatorDrag_) {
     probeDrag_->endProbeDrag();
     generatorDrag_->endGeneratorDrag();
@@ -127,6 +129,11 @@ int EditDispatcher::endPlaceOrMove() {
     design.deleteCircuitIfUnreferenced(held);
   }
   return 0;
+}
+
+WorldPoint EditDispatcher::standingPosition(const Circuit& circuit) const {
+  if (isMoving() && parts_.design.temporaryCircuit() == &circuit) return move_->startPosition();
+  return {circuit.getX(), circuit.getY()};
 }
 
 void EditDispatcher::resetPrompt() {

@@ -7,7 +7,6 @@
 #include "quor/chip/modes/ProbeDragMode.h"
 #include "quor/chip/ports/ChipUi.h"
 #include "quor/model/canvas/CCanvas.h"
-#include "quor/model/circuit/Circuit.h"
 #include "quor/sim/ScopeWindow.h"
 #include "quor/sim/oProbe.h"
 #include "quor/sim/sProbe.h"
@@ -78,11 +77,6 @@ void QXCA217::setCanvas(CCanvas* canvas) { env_.setCanvas(canvas); }
 void QXCA217::drawChip() {
   if (env_.canvas() == nullptr) return;
   edits_.paint();
-  if (Circuit* held = design_.temporaryCircuit()) {
-    design_.layoutAndDrawCircuit(*held, 1);
-    design_.layoutAndDrawCircuit(*held, 0);
-    held->setFlagB();
-  }
   modes_.probeDrag()->drawImage();
   modes_.generatorDrag()->drawImage();
 }

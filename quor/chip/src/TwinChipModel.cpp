@@ -7,7 +7,6 @@
 #include "quor/chip/modes/TwinPlaceMode.h"
 #include "quor/chip/ports/ChipUi.h"
 #include "quor/model/canvas/CCanvas.h"
-#include "quor/model/circuit/Circuit.h"
 
 namespace quor {
 
@@ -66,11 +65,6 @@ void TwinChipModel::setCanvas(CCanvas* canvas) { env_.setCanvas(canvas); }
 void TwinChipModel::drawChip() {
   if (env_.canvas() == nullptr) return;
   edits_.paint();
-  // The paint starts from a cleared image: the held outline is drawn once, not erased first.
-  if (Circuit* held = design_.temporaryCircuit()) {
-    design_.layoutAndDrawCircuit(*held, 0);
-    held->setFlagB();
-  }
 }
 
 void TwinChipModel::drawChipOutline() { layout_.drawChipOutline(); }

@@ -1,5 +1,6 @@
 #include "quor/chip/testing/ChipBench.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
@@ -36,6 +37,7 @@ ChipBench::ChipBench(ChipBenchOptions options,
                      const std::function<std::unique_ptr<ChipModel>(ChipUi&)>& make)
     : root_(makeTempRoot()),
       startDir_(root_ + "/Quor"),
+      make_(make),
       host(options.width, options.height, FakeCanvasHost::DcKind::Image) {
   // Qt took the locale from the environment; numbers are read and written in the C locale.
   std::setlocale(LC_NUMERIC, "C");
@@ -74,6 +76,38 @@ ChipBench::~ChipBench() {
 void ChipBench::paint() {
   host.backBuffer().fill(Qt::black);
   model->drawChip();
+}
+
+void ChipBench::zoomTo(float zoom) {
+  canvas.setZoom(zoom);
+  canvas.updateExtents();
+  canvas.updateScrollSizes();
+  const DevicePoint at = host.scrollPosition();
+  setScroll(at.x, at.y);
+  paint();
+}
+
+void ChipBench::scrollTo(int x, int y) {
+  model->onScroll();
+  setScroll(x, y);
+  paint();
+}
+
+void ChipBench::setScroll(int x, int y) {
+  const DeviceSize range = host.scrollSizes();
+  host.setScrollPosition(std::clamp(x, 0, std::max(0, range.width - canvas.getWidth())),
+                         std::clamp(y, 0, std::max(0, range.height - canvas.getHeight())));
+  canvas.readScrollPosition();
+}
+
+void ChipBench::renew() {
+  const ChipSettingsRecord kept = model->copyChipState(1);
+  model.reset();
+  model = make_ ? make_(ui) : std::make_unique<QXCA217>(ui);
+  model->setSettings(kept, iniPath());
+  parts_ = &partsOf(*model);
+  model->setCanvas(&canvas);
+  paint();
 }
 
 DevicePoint ChipBench::cellPt(int column, int row) const {

@@ -153,5 +153,19 @@ TEST_F(ChipPick, ObjectUnderThePointer) {
   EXPECT_EQ(parts().layout.isOnReferenceWireLabel(p.x, p.y), 0);
 }
 
+// A module's outline is kept apart from the scroll position: a press is tested against it as the
+// point lies in the whole drawing, so a scrolled view picks the module where it is drawn.
+TEST_F(ChipPick, AScrolledViewPicksTheModuleWhereItIsDrawn) {
+  Circuit* g01 = bench.placeAt("Corvane A", "(G01) Inverting Gain", 3, 2);
+  ASSERT_NE(g01, nullptr);
+  bench.zoomTo(2.0f);
+  bench.scrollTo(200, 150);
+  ASSERT_EQ(bench.canvas.getOrigin(), (DevicePoint{200, 150}));
+  const DevicePoint p = bench.cellPt(3, 2);
+  EXPECT_EQ(parts().picking.pickObjectAt(p.x + 200, p.y + 150), 0);
+  EXPECT_EQ(parts().picking.pickObjectAt(p.x, p.y), 2);
+  EXPECT_EQ(parts().design.temporaryCircuit(), g01);
+}
+
 }  // namespace
 }  // namespace quor::testing

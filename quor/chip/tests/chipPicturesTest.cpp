@@ -13,9 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "chipFamilies.h"
 #include "chipTestSupport.h"
-#include "quor/chip/QXCA384.h"
-#include "quor/chip/QXCA459.h"
 #include "quor/chip/testing/ChipGestures.h"
 #include "quor/model/placed/Wire.h"
 #include "quor/sim/oProbe.h"
@@ -23,30 +22,6 @@
 
 namespace quor::testing {
 namespace {
-
-enum class Family { First, Model384, Model459 };
-
-std::function<std::unique_ptr<ChipModel>(ChipUi&)> maker(Family family) {
-  switch (family) {
-    case Family::Model384:
-      return [](ChipUi& ui) { return newQXCA384(ui); };
-    case Family::Model459:
-      return [](ChipUi& ui) { return newQXCA459(ui); };
-    default:
-      return {};
-  }
-}
-
-const char* familyName(Family family) {
-  switch (family) {
-    case Family::Model384:
-      return "QXCA384";
-    case Family::Model459:
-      return "QXCA459";
-    default:
-      return "QXCA217";
-  }
-}
 
 // A bench with its gestures, and the design the row's set-up built.
 struct Scene {
@@ -139,32 +114,47 @@ void generatorOnPin(Scene& s, Family) {
   ASSERT_EQ(s.parts().simulation->generators().size(), 1u);
 }
 
+// RAW01 placed beside F07, whose cells the Global Wires cross.
+void besideALargerModule(Scene& s, Family) {
+  ASSERT_NE(s.e.place(F07, 4, 1), nullptr);
+  ASSERT_NE(s.e.place(RAW01, 3, 2), nullptr);
+}
+
 // Gestures.
 void moveModule(Scene& s, Family f) {
   const Cells c = cellsOf(f);
   s.e.drag(s.bench.cellPt(c.ax, c.ay), s.bench.cellPt(c.freeX, c.freeY), Left);
 }
 
-// The middle of the device points at which the glyph takes a click.
-template <typename Glyph>
-DevicePoint glyphPt(Scene& s, const Glyph& glyph) {
-  const DevicePoint at = worldPt(s, {glyph.getX(), glyph.getY()});
-  long sx = 0, sy = 0, n = 0;
-  for (int y = at.y - 60; y <= at.y + 60; ++y) {
-    for (int x = at.x - 60; x <= at.x + 60; ++x) {
-      if (glyph.hitTest(x, y) == 0) continue;
-      sx += x;
-      sy += y;
-      ++n;
-    }
-  }
-  EXPECT_GT(n, 0);
-  return n == 0 ? at : DevicePoint{static_cast<int>(sx / n), static_cast<int>(sy / n)};
+DevicePoint probeGlyphPt(Scene& s) {
+  return glyphCentre(s.bench.canvas, *s.parts().simulation->probes()[0]);
+}
+DevicePoint generatorGlyphPt(Scene& s) {
+  return glyphCentre(s.bench.canvas, *s.parts().simulation->generators()[0]);
 }
 
-DevicePoint probeGlyphPt(Scene& s) { return glyphPt(s, *s.parts().simulation->probes()[0]); }
-DevicePoint generatorGlyphPt(Scene& s) {
-  return glyphPt(s, *s.parts().simulation->generators()[0]);
+// What a view may do in the middle of a drag: paint, scroll (the model hears of it first) or zoom.
+struct Interruption {
+  const char* name;
+  std::function<void(Scene&)> act;
+};
+const std::vector<Interruption>& interruptions() {
+  static const std::vector<Interruption> all{
+      {"a paint", [](Scene& s) { s.bench.paint(); }},
+      {"a scroll", [](Scene& s) { s.bench.scrollTo(40, 30); }},
+      {"a zoom", [](Scene& s) { s.bench.zoomTo(2.0f); }},
+  };
+  return all;
+}
+
+// A drag whose target is found again after the interruption (a zoom moves everything).
+void dragWith(Scene& s, DevicePoint from, const std::function<DevicePoint()>& to,
+              const Interruption& interruption) {
+  s.e.press(from);
+  s.e.move({from.x + 20, from.y + 20}, Left);
+  interruption.act(s);
+  s.e.move(to(), Left);
+  s.e.release(to());
 }
 
 void deleteClick(Scene& s, DevicePoint p) {
@@ -174,7 +164,7 @@ void deleteClick(Scene& s, DevicePoint p) {
 }
 
 struct Row {
-  const char* name;
+  std::string name;
   std::vector<Family> families;
   std::function<void(Scene&, Family)> setUp;
   std::function<void(Scene&, Family)> gesture;
@@ -393,6 +383,40 @@ const std::vector<Row>& rows() {
          s.chip().cancelMode();
          s.chip().undo();
        }},
+      // Global Wires and wires are drawn again beneath the modules they run under.
+      {"undo a placement beside a larger module", FirstOnly, besideALargerModule,
+       [](Scene& s, Family) { s.chip().undo(); }},
+      {"move a module beside a larger one", FirstOnly, besideALargerModule,
+       [](Scene& s, Family) { s.e.drag(s.bench.cellPt(3, 2), s.bench.cellPt(1, 4), Left); }},
+      // A cancel takes back every highlight the drag showed.
+      {"Esc in the middle of a wire drag between Global Wires", FirstOnly, nothing,
+       [](Scene& s, Family) {
+         s.chip().enterWireMode();
+         s.e.press(s.e.V(5, 2));
+         s.e.move(s.e.H(3, 0), Left);
+         s.chip().onChar(27, 1, 0);
+         s.e.release(s.e.H(3, 0));
+       }},
+      {"Esc in the middle of a wire drag onto a pin", All, oneModule,
+       [](Scene& s, Family) {
+         s.chip().enterWireMode();
+         const DevicePoint pin =
+             s.bench.ioPinPt(static_cast<int>(s.parts().layout.ioCells().size()) - 1, 0);
+         s.e.press(s.e.out(s.a));
+         s.e.move(pin, Left);
+         s.chip().onChar(27, 1, 0);
+         s.e.release(pin);
+       }},
+      {"a generator moved on after a refused wire from its pin", FirstOnly, generatorOnPin,
+       [](Scene& s, Family) {
+         s.e.wire(s.bench.pinPt("LB", 1), s.bench.pinPt("LC", 1));
+         s.chip().cancelMode();
+         const DevicePoint p = generatorGlyphPt(s);
+         s.e.press(p);
+         s.e.move(s.bench.pinPt("LA", 1), Left);
+         s.e.release(s.bench.pinPt("LA", 1));
+         ASSERT_EQ(s.parts().simulation->generators().size(), 1u);
+       }},
       {"redo", FirstOnly, wiredPair,
        [](Scene& s, Family f) {
          const Cells c = cellsOf(f);
@@ -403,7 +427,64 @@ const std::vector<Row>& rows() {
          ASSERT_TRUE(s.parts().design.wires().empty());
        }},
   };
-  return table;
+  static const std::vector<Row> all = [] {
+    std::vector<Row> out = table;
+    for (const Interruption& in : interruptions()) {
+      const std::string during = std::string(in.name) + " while ";
+      out.push_back({during + "placing", All, nothing, [&in](Scene& s, Family f) {
+                       const Cells c = cellsOf(f);
+                       ASSERT_EQ(s.chip().beginPlaceIPmodule(Library, G01, ""), "");
+                       s.e.move({40, 40});
+                       in.act(s);
+                       s.e.move(s.bench.cellPt(c.ax, c.ay));
+                       s.e.click(s.bench.cellPt(c.ax, c.ay));
+                       ASSERT_EQ(s.parts().design.circuits().size(), 1u);
+                     }});
+      out.push_back({during + "moving", All, wiredPair, [&in](Scene& s, Family f) {
+                       const Cells c = cellsOf(f);
+                       dragWith(
+                           s, s.bench.cellPt(c.ax, c.ay),
+                           [&s, c] { return s.bench.cellPt(c.freeX, c.freeY); }, in);
+                     }});
+      out.push_back({during + "wiring", FirstAnd459, unwiredPair, [&in](Scene& s, Family) {
+                       s.chip().enterWireMode();
+                       dragWith(
+                           s, s.e.out(s.a), [&s] { return s.e.in(s.b); }, in);
+                     }});
+      out.push_back({during + "dragging a probe", FirstOnly, oneModule, [&in](Scene& s, Family) {
+                       s.chip().createOscilloscopeProbe();
+                       s.e.move({40, 40});
+                       in.act(s);
+                       s.e.move(s.e.out(s.a));
+                       s.e.click(s.e.out(s.a));
+                       ASSERT_EQ(s.parts().simulation->probes().size(), 1u);
+                     }});
+      out.push_back({during + "dragging a generator", FirstOnly, nothing, [&in](Scene& s, Family) {
+                       s.parts().simulation->setGeneratorPlacedHook([](sProbe&) { return true; });
+                       s.chip().createSignalGenerator();
+                       s.e.move({40, 40});
+                       in.act(s);
+                       s.e.move(s.bench.pinPt("LB", 1));
+                       s.e.click(s.bench.pinPt("LB", 1));
+                       ASSERT_EQ(s.parts().simulation->generators().size(), 1u);
+                     }});
+    }
+    // The twins keep a module in hand after a right click; the first model puts it back.
+    out.push_back(
+        {"a right click, a paint and Esc while moving", All, wiredPair, [](Scene& s, Family f) {
+           const Cells c = cellsOf(f);
+           const DevicePoint p = s.bench.cellPt(c.ax, c.ay);
+           s.e.press(p);
+           s.e.move({p.x + 20, p.y + 20}, Left);
+           s.bench.ui.answerSetParameters({});
+           s.chip().onRButtonDown(Right, p.x + 20, p.y + 20);
+           s.bench.paint();
+           s.e.move({p.x + 50, p.y + 30});
+           s.chip().onChar(27, 1, 0);
+         }});
+    return out;
+  }();
+  return all;
 }
 
 struct Case {
@@ -427,25 +508,20 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info) {
   return name;
 }
 
-struct Difference {
-  int pixels = 0;
-  QRect box;
-};
-
-Difference compare(const QImage& a, const QImage& b) {
-  Difference d;
-  if (a.size() != b.size()) return {a.width() * a.height(), a.rect()};
-  for (int y = 0; y < a.height(); ++y) {
-    for (int x = 0; x < a.width(); ++x) {
-      if (a.pixel(x, y) == b.pixel(x, y)) continue;
-      ++d.pixels;
-      d.box |= QRect(x, y, 1, 1);
-      if (std::getenv("CHIP_PICTURES_DIR") != nullptr && d.pixels <= 12)
-        std::printf("  (%d,%d) gesture %06x repaint %06x\n", x, y, a.pixel(x, y) & 0xFFFFFF,
-                    b.pixel(x, y) & 0xFFFFFF);
+// The first port, pin or Global Wire still highlighted, or "".
+std::string highlighted(Scene& s) {
+  for (const Circuit* c : s.parts().design.circuits()) {
+    for (int port = 0; port < c->getPortCount(); ++port) {
+      if (c->getPortFlag(port) != 0) return "port " + std::to_string(port) + " of a module";
     }
   }
-  return d;
+  for (const auto& io : s.parts().layout.ioCells()) {
+    if (io->getPortFlag(0) != 0 || io->getPortFlag(1) != 0) return "a pin of an I/O cell";
+  }
+  for (const auto& g : s.parts().layout.globalWires()) {
+    if (g->isSelected() != 0) return "a Global Wire";
+  }
+  return "";
 }
 
 class ChipPictures : public ::testing::TestWithParam<Case> {};
@@ -461,12 +537,13 @@ TEST_P(ChipPictures, AfterTheGestureThePictureIsARepaint) {
   row.gesture(s, family);
   if (HasFatalFailure()) return;
   const QImage after = s.bench.image().copy();
+  if (!s.parts().modes.picksNodes()) {
+    EXPECT_EQ(highlighted(s), "") << "a highlight no gesture holds";
+  }
   s.bench.paint();
   const Difference d = compare(after, s.bench.image());
   if (row.mark == nullptr) {
-    EXPECT_EQ(d.pixels, 0) << "pixels that differ from a repaint, within (" << d.box.left() << ", "
-                           << d.box.top() << ") - (" << d.box.right() << ", " << d.box.bottom()
-                           << ")";
+    EXPECT_EQ(d.pixels, 0) << "differ from a repaint: " << d.where();
     if (d.pixels != 0 && std::getenv("CHIP_PICTURES_DIR") != nullptr) {
       std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
       name = name.substr(name.rfind('/') + 1);

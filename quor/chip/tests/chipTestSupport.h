@@ -84,6 +84,23 @@ inline std::string quoted(const std::string& path) { return "'" + path + "'"; }
 
 using RecordingScope = RecordingScopeWindow;
 
+// The middle of the device points at which a probe's or a generator's glyph takes a click.
+template <typename Glyph>
+DevicePoint glyphCentre(const CCanvas& canvas, const Glyph& glyph) {
+  const DevicePoint at = canvas.worldToDevice(glyph.getX(), glyph.getY());
+  long sx = 0, sy = 0, n = 0;
+  for (int y = at.y - 60; y <= at.y + 60; ++y) {
+    for (int x = at.x - 60; x <= at.x + 60; ++x) {
+      if (glyph.hitTest(x, y) == 0) continue;
+      sx += x;
+      sy += y;
+      ++n;
+    }
+  }
+  EXPECT_GT(n, 0) << "the glyph takes no click";
+  return n == 0 ? at : DevicePoint{static_cast<int>(sx / n), static_cast<int>(sy / n)};
+}
+
 inline RecordingScope::Log newLog() { return std::make_shared<std::vector<std::string>>(); }
 
 class ChipTest : public ::testing::Test {

@@ -133,6 +133,21 @@ TEST_F(ChipUndo, UndoingAPlacementTakesOnlyThatModule) {
   EXPECT_EQ(parts().simulation->probes().size(), 1u);
 }
 
+// A module grabbed by its lower cell and dropped back onto its own place leaves a grab offset of
+// a cell; undo and redo put the module back at its cell all the same.
+TEST_F(ChipUndo, RedoPutsAModuleBackAtItsCellWhateverTheLastGrab) {
+  Circuit* g = e.place(G06, 2, 2);
+  ASSERT_NE(g, nullptr);
+  e.drag(bench.cellPt(2, 3), bench.cellPt(2, 3), Left);
+  ASSERT_EQ(parts().history->history().size(), 1u);
+  chip().undo();
+  ASSERT_TRUE(parts().design.circuits().empty());
+  chip().redo();
+  ASSERT_EQ(parts().design.circuits().size(), 1u);
+  EXPECT_EQ(parts().design.circuits()[0]->getOriginX(), 2);
+  EXPECT_EQ(parts().design.circuits()[0]->getOriginY(), 2);
+}
+
 TEST_F(ChipUndo, UndoKeepsDeleteModeButEndsPlacing) {
   Circuit* g = e.place(G01, 1, 1);
   ASSERT_NE(g, nullptr);

@@ -128,6 +128,33 @@ TEST(TwinLayout, ThirdModelIOCellsLeaveTheCoreClear) {
   }
 }
 
+// Whatever the window's shape, every I/O cell of the twins lies inside the drawing at zoom 1 (a
+// body drawn filled is one pixel larger than its rectangle), as the first model's chip does.
+TEST(TwinLayout, TheChipStaysInsideTheDrawingInAnyWindowShape) {
+  for (int model : {2, 3}) {
+    for (const QSize size :
+         {QSize(768, 537), QSize(700, 800), QSize(500, 700), QSize(600, 600), QSize(1000, 400)}) {
+      SCOPED_TRACE("model " + std::to_string(model) + ", " + std::to_string(size.width()) + " x " +
+                   std::to_string(size.height()));
+      ChipBenchOptions options;
+      options.width = size.width();
+      options.height = size.height();
+      ChipBench bench{options, twinMaker(model)};
+      bench.paint();
+      for (const auto& base : bench.parts().layout.ioCells()) {
+        const auto& io = dynamic_cast<const ConnectorIOCell&>(*base);
+        for (const DeviceRect& r :
+             {io.getBodyRect(), io.getPinRect(0), io.getPinRect(1), io.getRectA()}) {
+          const DeviceRect n = r.normalized();
+          EXPECT_TRUE(n.left - 1 >= 0 && n.top - 1 >= 0 && n.right + 1 < size.width() &&
+                      n.bottom + 1 < size.height())
+              << "(" << n.left << ", " << n.top << ") - (" << n.right << ", " << n.bottom << ")";
+        }
+      }
+    }
+  }
+}
+
 // A design written while the third model's pins stood over the core names them by their old
 // offsets: its wires still attach, to the same pins where they stand now.
 TEST(TwinLayout, ADesignFromBeforeThePinsMovedKeepsItsWires) {

@@ -238,11 +238,13 @@ float Circuit::getClockFrequency(int n) const {
 
 // --- the design-file record ---
 
-void Circuit::writeInstance(std::string& out) const {
+void Circuit::writeInstance(std::string& out) const { writeInstance(out, {getX(), getY()}); }
+
+void Circuit::writeInstance(std::string& out, WorldPoint position) const {
   out += libraryName_ + "\n";
   out += libraryEntry_ + "\n";
   out += "macroversion " + version_ + "\n";
-  out += platform::formatNumber("%f %f\n", getX(), getY());
+  out += platform::formatNumber("%f %f\n", position.x, position.y);
   for (int i = 0; i < usedCellCount_; ++i) {
     const auto& c = codes_[i];
     out +=

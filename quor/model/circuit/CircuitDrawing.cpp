@@ -181,15 +181,9 @@ DeviceRect Circuit::drawPorts(int mode) {
   } else {
     canvas_->setPenColor(selected ? 255 : 0, selected ? 0 : 255, 0);
   }
-  const DevicePoint position = devicePosition();
-  const WorldPoint zero = gridPoint(AnchorColumns, AnchorRows, 0, 0);
-  const DevicePoint zeroDevice = canvas_->worldToDevice(zero.x, zero.y);
-  const double gx = fx_ * PortFactorX;
-  const double gy = fy_ * PortFactorY;
   DeviceRect last;
   for (int i = 0; i < inputs_ + outputs_; ++i) {
     PortRecord record = getPortRecord(i);
-    const bool input = record.direction != 0;
     if (mode == 1) {
       canvas_->setBrushColor(0, 0, 0);
     } else if (record.flag != 0 && mode == 2) {
@@ -199,27 +193,39 @@ DeviceRect Circuit::drawPorts(int mode) {
     } else {
       canvas_->setBrushColor(0, 255, 0);
     }
-    // Glyphs of one direction share the cell's side, spread from -11 to 7.
-    const int count = input ? inputs_ : outputs_;
-    int y0 = count == 1 ? -2 : truncated((18.0 * record.number - 18.0) / (count - 1) - 9.0 - 2.0);
-    if (input && record.number == 1) y0 = -11;
-    const int y1 = y0 + 4;
-    const int x0 = input ? -12 : 9;
-    const int x1 = input ? -9 : 12;
-    const WorldPoint cell = gridPoint(AnchorColumns, AnchorRows, record.offsetX, record.offsetY);
-    const DevicePoint cellDevice = canvas_->worldToDevice(cell.x, cell.y);
-    const DevicePoint anchor = {position.x + cellDevice.x - zeroDevice.x,
-                                position.y + cellDevice.y - zeroDevice.y};
-    DevicePoint a = plus(anchor, {nearest(x0 * gx), nearest(y0 * gy)});
-    const DevicePoint b = plus(anchor, {nearest(x1 * gx), nearest(y1 * gy)});
-    if (!input) a = plus(a, {1, 1});
-    if (DeviceContext* dc = canvas_->drawingDC()) dc->rectangle(a.x, a.y, b.x, b.y);
-    record.rect = {a.x, a.y, b.x, b.y};
+    record.rect = portRect(i, fx_, fy_);
+    const DeviceRect& r = record.rect;
+    if (DeviceContext* dc = canvas_->drawingDC()) dc->rectangle(r.left, r.top, r.right, r.bottom);
     setPortRecord(i, record);
     last = record.rect;
   }
   canvas_->setROP(rop);
   return last;
+}
+
+DeviceRect Circuit::portRect(int i, float fx, float fy) const {
+  const PortRecord& record = getPortRecord(i);
+  const bool input = record.direction != 0;
+  const DevicePoint position = devicePosition();
+  const WorldPoint zero = gridPoint(AnchorColumns, AnchorRows, 0, 0);
+  const DevicePoint zeroDevice = canvas_->worldToDevice(zero.x, zero.y);
+  const double gx = fx * PortFactorX;
+  const double gy = fy * PortFactorY;
+  // Glyphs of one direction share the cell's side, spread from -11 to 7.
+  const int count = input ? inputs_ : outputs_;
+  int y0 = count == 1 ? -2 : truncated((18.0 * record.number - 18.0) / (count - 1) - 9.0 - 2.0);
+  if (input && record.number == 1) y0 = -11;
+  const int y1 = y0 + 4;
+  const int x0 = input ? -12 : 9;
+  const int x1 = input ? -9 : 12;
+  const WorldPoint cell = gridPoint(AnchorColumns, AnchorRows, record.offsetX, record.offsetY);
+  const DevicePoint cellDevice = canvas_->worldToDevice(cell.x, cell.y);
+  const DevicePoint anchor = {position.x + cellDevice.x - zeroDevice.x,
+                              position.y + cellDevice.y - zeroDevice.y};
+  DevicePoint a = plus(anchor, {nearest(x0 * gx), nearest(y0 * gy)});
+  const DevicePoint b = plus(anchor, {nearest(x1 * gx), nearest(y1 * gy)});
+  if (!input) a = plus(a, {1, 1});
+  return {a.x, a.y, b.x, b.y};
 }
 
 int Circuit::portAtPoint(int x, int y) const {
@@ -238,8 +244,11 @@ std::span<const DevicePoint> Circuit::getOutlinePoints(int i) const {
 }
 
 int Circuit::hitTestSymbol(int x, int y) const {
+  // The outlines lie in the whole drawing, apart from the scroll position; the point is the
+  // view's.
+  const DevicePoint origin = canvas_->getOrigin();
   for (int i = 0; i < outlineCount_; ++i) {
-    if (pointInOutline(getOutlinePoints(i), x, y)) return 1;
+    if (pointInOutline(getOutlinePoints(i), x + origin.x, y + origin.y)) return 1;
   }
   return 0;
 }

@@ -41,6 +41,9 @@ constexpr float RowGap = 0.2f * RowItemSide;
 constexpr float RowStep = RowItemSide + RowGap;
 constexpr float RowX[3] = {-RowStep, RowStep, 0.0f};
 
+// A cell on the left or right side keeps this far from the drawing's edge (world units).
+constexpr float EdgeMargin = 0.5f;
+
 constexpr std::int32_t ConnectorTag = 1;
 constexpr std::int32_t ElementTag = 0;
 
@@ -56,33 +59,45 @@ ConnectorIOCell::ConnectorIOCell(CCanvas& canvas, int orientation)
   items_[ElementItem].setTag(ElementTag);
 }
 
+float ConnectorIOCell::fitScale() const {
+  if (orientation_ != IOCellLeft && orientation_ != IOCellRight) return 1.0f;
+  // The body reaches furthest towards the edge; the items stand within its width or inside.
+  const float reach = canvas().aspectCorrect(0.5f * width_, 0.0f).width;
+  const float room = (orientation_ == IOCellLeft ? getX() : 100.0f - getX()) - EdgeMargin;
+  if (reach <= room || reach <= 0.0f || room <= 0.0f) return 1.0f;
+  return room / reach;
+}
+
 void ConnectorIOCell::draw() {
   CCanvas& c = canvas();
   const int rop = c.setROP(rop2::CopyPen);
   c.setPenColor(outline_.r, outline_.g, outline_.b);
   c.setBrushColor(fill_.r, fill_.g, fill_.b);
+  const float scale = fitScale();
+  const float width = width_ * scale;
+  const float height = height_ * scale;
   if (height_ == 0.0f) {
-    bodyRect_ = c.drawSquare(2, getX(), getY(), width_);
+    bodyRect_ = c.drawSquare(2, getX(), getY(), width);
   } else {
-    bodyRect_ = c.drawCenteredBox(2, getX(), getY(), width_, height_);
+    bodyRect_ = c.drawCenteredBox(2, getX(), getY(), width, height);
     const int side = orientation_ >= 0 && orientation_ <= 3 ? orientation_ : IOCellLeft;
     for (int i = 0; i < 3; ++i) {
       WorldSize d;
       if (itemsInRow_) {
-        const float below = 0.5f * height_ + (RowGap + 0.5f * RowItemSide) * width_;
-        d = c.aspectCorrect(RowX[i] * width_, side == IOCellBottom ? -below : below);
-        items_[i].setSize(width_ * RowItemSide);
+        const float below = 0.5f * height + (RowGap + 0.5f * RowItemSide) * width;
+        d = c.aspectCorrect(RowX[i] * width, side == IOCellBottom ? -below : below);
+        items_[i].setSize(width * RowItemSide);
       } else {
         const ItemPlace& place = ItemPlaces[side][i];
-        d = c.aspectCorrect(place.xWidth * width_, place.yWidth * width_ + place.yHeight * height_);
-        items_[i].setSize(width_ * 0.5f);
+        d = c.aspectCorrect(place.xWidth * width, place.yWidth * width + place.yHeight * height);
+        items_[i].setSize(width * 0.5f);
       }
       items_[i].setPosition(getX() + d.width, getY() + d.height);
     }
     drawPins(0);
     rectA_ = items_[ElementItem].draw();
   }
-  drawName();
+  drawName(width);
   c.setROP(rop);
 }
 
@@ -106,20 +121,29 @@ WorldSize ConnectorIOCell::pinOffset(int pin, bool earlierLayout) const {
   return {place.xWidth * width_, place.yWidth * width_ + place.yHeight * height_};
 }
 
+WorldSize ConnectorIOCell::laidOutPinOffset(int pin) const {
+  const float scale = fitScale();
+  const WorldSize p = pinOffset(pin);
+  return {p.width * scale, p.height * scale};
+}
+
 WorldSize ConnectorIOCell::currentPinOffset(WorldSize stored) const {
+  // Each pin as it is laid out now, at its full size (files written before side cells shrank to
+  // fit the drawing) and as it was before the third model's items moved.
   int best = 0;
   float bestDistance = 0.0f;
-  for (int k = 0; k < 4; ++k) {
-    const WorldSize p = pinOffset(k % 2, k >= 2);
+  for (int k = 0; k < 6; ++k) {
+    const int pin = k % 2;
+    const WorldSize p = k < 2 ? laidOutPinOffset(pin) : pinOffset(pin, k >= 4);
     const float dx = p.width - stored.width;
     const float dy = p.height - stored.height;
     const float distance = dx * dx + dy * dy;
     if (k == 0 || distance < bestDistance) {
-      best = k % 2;
+      best = pin;
       bestDistance = distance;
     }
   }
-  return pinOffset(best, false);
+  return laidOutPinOffset(best);
 }
 
 DrawItem* ConnectorIOCell::hitTestItem(int x, int y) {
@@ -130,16 +154,16 @@ DrawItem* ConnectorIOCell::hitTestItem(int x, int y) {
   return &item;
 }
 
-void ConnectorIOCell::drawName() {
+void ConnectorIOCell::drawName(float width) {
   if (name_.empty()) return;
   CCanvas& c = canvas();
   c.setPenColor(text_.r, text_.g, text_.b);
   // The glyphs' proportions are the font's; one measurement at size 1 scales them.
   const WorldRect unit = c.measureStrokeText(1.0f, name_);
   if (unit.bottom <= 0.0f || unit.right <= 0.0f) return;
-  float size = width_ * 0.5f / static_cast<float>(name_.size()) / unit.bottom;
+  float size = width * 0.5f / static_cast<float>(name_.size()) / unit.bottom;
   float extent = unit.right * size;
-  const float limit = c.aspectCorrect(width_, 0.0f).width;
+  const float limit = c.aspectCorrect(width, 0.0f).width;
   if (extent > limit) {
     size *= limit / extent;
     extent = limit;

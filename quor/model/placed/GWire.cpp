@@ -49,10 +49,7 @@ void GWire::draw() {
 
   c.moveTo(getValue1(), getValue2());
   c.lineTo(getValue3(), getValue4());
-  const DeviceRect line =
-      c.worldRectToDevice(getValue1(), getValue2(), getValue3(), getValue4()).normalized();
-  hitRect_ = {line.left - HitMargin, line.top - HitMargin, line.right + HitMargin,
-              line.bottom + HitMargin};
+  hitRect_ = currentHitRect();
 
   if (showLabel_ != 0) {
     labelBox_ = LabelBox;
@@ -94,6 +91,13 @@ void GWire::detachElement(const PlacedObject& element) {
     drawTapMark(t.x, t.y);
     return;
   }
+}
+
+DeviceRect GWire::currentHitRect() const {
+  const DeviceRect line =
+      canvas_->worldRectToDevice(getValue1(), getValue2(), getValue3(), getValue4()).normalized();
+  return {line.left - HitMargin, line.top - HitMargin, line.right + HitMargin,
+          line.bottom + HitMargin};
 }
 
 void GWire::drawTapMark(float x, float y) {

@@ -78,7 +78,24 @@ void IOCell::draw(int mode) {
     c.setBrushColor(brush.r, brush.g, brush.b);
     pinRects_[pin] = box(2, pin == 0 ? InputPinBox : OutputPinBox);
   }
+  drawPinLegs();
   c.setROP(rop);
+}
+
+void IOCell::drawPinLegs() {
+  CCanvas& c = canvas();
+  for (int pin = 0; pin < 2; ++pin) {
+    // The output's leg carries the amplifier's signal too.
+    const bool active =
+        getPortFlag(pin) != 0 || getLinkCount(pin) > 0 || (pin == 1 && stateB_ != 0);
+    const Colour& colour = active ? Red : White;
+    c.setPenColor(colour.r, colour.g, colour.b);
+    c.setBrushColor(colour.r, colour.g, colour.b);
+    const float x = pin == 0 ? -4.95f : 4.95f;
+    moveTo(x, -3.6f);
+    lineTo(x, 2.25f);
+    dot(x, 0.0f);
+  }
 }
 
 void IOCell::drawFull() {
@@ -110,10 +127,8 @@ void IOCell::drawFull() {
   const bool switchOn = stateA_ != 0;
   const bool amplifierOn = stateB_ != 0;
 
-  // Input pin down to terminal X, and on to the switch.
+  // From the input pin's leg (drawn with the pins) on to the switch.
   use(inputUsed);
-  moveTo(-4.95f, -3.6f);
-  lineTo(-4.95f, 2.25f);
   moveTo(-4.95f, 0.0f);
   lineTo(-3.15f, 0.0f);
   dot(-4.95f, 0.0f);
@@ -140,12 +155,10 @@ void IOCell::drawFull() {
   lineTo(3.6f, 0.0f);
   lineTo(0.9f, 1.35f);
 
-  // The amplifier's output, the output pin and terminal Z.
+  // The amplifier's output on to the output pin's leg (drawn with the pins).
   use(amplifierOn || outputUsed);
   moveTo(3.6f, 0.0f);
   lineTo(4.95f, 0.0f);
-  moveTo(4.95f, -3.6f);
-  lineTo(4.95f, 2.25f);
   dot(4.95f, 0.0f);
 
   rectA_ = box(0, SwitchArea);

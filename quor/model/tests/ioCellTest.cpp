@@ -61,7 +61,12 @@ TEST(IOCell, PinColoursShowFlagsAndLinks) {
     cell.draw(c.mode);
     EXPECT_EQ(scene.dc().rop2(), rop2::XorPen);
     const std::vector<DcCall> calls = scene.drawingCalls();
-    ASSERT_EQ(calls.size(), 2u);
+    // The two pin boxes, then the legs from them into the cell, which run over the boxes' lower
+    // edges as the whole cell draws them: the output pin's leg in the pin's colour of use.
+    ASSERT_GT(calls.size(), 2u);
+    EXPECT_EQ(calls[0].name, "rectangle");
+    EXPECT_EQ(calls[1].name, "rectangle");
+    EXPECT_EQ(calls.back().pen, c.flagged || c.linked ? qRgb(255, 0, 0) : qRgb(255, 255, 255));
     EXPECT_EQ(calls[0].brush, qRgb(255, 255, 255));
     EXPECT_EQ(calls[1].brush, c.brush) << c.flagged << c.linked << " mode " << c.mode;
     EXPECT_EQ(calls[1].pen, qRgb(255, 255, 255));

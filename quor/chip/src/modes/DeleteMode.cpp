@@ -4,7 +4,6 @@
 #include "quor/chip/ChipDesign.h"
 #include "quor/chip/ChipEdits.h"
 #include "quor/chip/ChipEnv.h"
-#include "quor/chip/ChipLayout.h"
 #include "quor/chip/ChipPicking.h"
 #include "quor/chip/EditDispatcher.h"
 #include "quor/chip/modes/GeneratorDragMode.h"
@@ -51,7 +50,7 @@ void DeleteMode::LBUDeleteMode(int x, int y) {
       parts_.edits.deleteCircuit(*parts_.design.temporaryCircuit());
       return;
     default:
-      if (parts_.edits.deleteWireAt(x, y) != 0) parts_.layout.drawGlobalWires();
+      parts_.edits.deleteWireAt(x, y);
       return;
   }
 }

@@ -14,6 +14,8 @@ void DragMode::unhighlightLastPoint() {
 }
 
 void DragMode::finishDrag() {
+  // No node keeps the highlight the drag gave it.
+  parts_.picking.clearHighlights();
   parts_.edits.drawPlacedObjects();
   active_ = 0;
   if (parts_.modes.isCurrent(*this)) parts_.modes.leave();

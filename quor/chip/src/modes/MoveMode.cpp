@@ -29,11 +29,14 @@ void MoveMode::pickUp(Circuit& c, int x, int y) {
   const DevicePoint p = canvas.worldToDevice(c.getX(), c.getY());
   parts_.modes.setGrabOffset({p.x - x, p.y - y});
   parts_.modes.switchTo(*this);
-  // From here on the module is an exclusive-or image over the chip.
-  c.setFlagB();
-  parts_.design.layoutAndDrawCircuit(c, 0);
+  // It leaves its cell: erased there as a deletion erases it (an exclusive-or erase would leave
+  // the pixels its outline covers twice), its markers freed, and what it covered drawn again
+  // without it. From here on it is an exclusive-or image over the chip.
+  parts_.design.layoutAndDrawCircuit(c, 1);
   parts_.layout.markZones(p.x, p.y, c, false);
+  parts_.edits.drawPlacedObjects();
   parts_.design.layoutAndDrawCircuit(c, 0);
+  c.setFlagB();
 }
 
 void MoveMode::putBack(Circuit& circuit) {
@@ -88,12 +91,12 @@ void MoveMode::LBUMoveMode(int x, int y) {
     copy->setSerial(design.nextInstanceNumber());
     edits.openGroup();
     edits.deleteCircuitWires(moved);
-    // The pick-up drew the module at its old cell, and so did taking its wires off; it no longer
-    // stands there: it is erased as a deletion erases it, and what it covered is drawn again.
+    // It no longer stands at its old cell: it is erased there as a deletion erases it, and what
+    // it covered is drawn again in the order a paint draws it (the module in hand left out).
     design.layoutAndDrawCircuit(moved, 1);
     const DevicePoint old = canvas.worldToDevice(startPosition_.x, startPosition_.y);
     parts_.layout.markZones(old.x, old.y, moved, false);
-    parts_.layout.drawGlobalWires();
+    edits.drawPlacedObjects();
     edits.removeCircuit(moved);
     Circuit& placed = design.store().adopt(std::move(copy));
     design.circuits().push_back(&placed);

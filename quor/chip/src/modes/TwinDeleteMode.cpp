@@ -3,7 +3,6 @@
 #include "quor/chip/ChipDesign.h"
 #include "quor/chip/ChipEdits.h"
 #include "quor/chip/ChipEnv.h"
-#include "quor/chip/ChipLayout.h"
 #include "quor/chip/ChipPicking.h"
 #include "quor/chip/ports/ChipUi.h"
 #include "quor/model/circuit/Circuit.h"
@@ -18,7 +17,7 @@ bool TwinDeleteMode::release(int x, int y) {
 void TwinDeleteMode::deleteAtPoint(int x, int y) {
   if (parts_.env.canvas() == nullptr) return;
   ChipDesign& design = parts_.design;
-  if (parts_.edits.deleteWireAt(x, y) != 0) parts_.layout.drawGlobalWires();
+  parts_.edits.deleteWireAt(x, y);
   if (parts_.picking.toggleIOCellElement(x, y, 1, 1) != nullptr) {
     parts_.env.ui().setModified(true);
     parts_.env.playSound("quordata/Place.wav");

@@ -42,7 +42,8 @@ Circuit* TwinPlaceMode::dropHeldCircuit(int x, int y) {
   snapToMarker(c, *marker, px, py);
   c.clearFlagB();
   parts_.env.playSound("quordata/Place.wav");
-  if (moving && (c.getOriginX() != oldColumn || c.getOriginY() != oldRow)) {
+  const bool leftItsCell = moving && (c.getOriginX() != oldColumn || c.getOriginY() != oldRow);
+  if (leftItsCell) {
     parts_.edits.deleteCircuitWires(c);
     eraseAtMoveStart(c);
   }
@@ -57,14 +58,16 @@ Circuit* TwinPlaceMode::dropHeldCircuit(int x, int y) {
     design.setTemporaryCircuit(nullptr);
     // The offset was the moved module's; nothing is held any more.
     modes.setGrabOffset({});
+    // What the erase at the cell it left went through is drawn again, in the order a paint
+    // draws it, the module where it landed among the rest.
+    if (leftItsCell) parts_.edits.drawPlacedObjects();
   }
   return &c;
 }
 
 void TwinPlaceMode::eraseAtMoveStart(Circuit& c) {
-  // The pick-up drew the module at the cell it left: it is erased there and its markers drawn
-  // free; then its markers where it landed (some may be the same cells) and the module itself are
-  // drawn again.
+  // It is erased at the cell it left and its markers there freed; then its markers where it
+  // landed (some may be the same cells) are marked again.
   CCanvas& canvas = *parts_.env.canvas();
   const WorldPoint start = parts_.modes.moving().startPosition();
   const WorldPoint landed{c.getX(), c.getY()};
@@ -75,7 +78,6 @@ void TwinPlaceMode::eraseAtMoveStart(Circuit& c) {
   c.setPosition(landed.x, landed.y, 0.0f);
   const DevicePoint now = canvas.worldToDevice(landed.x, landed.y);
   parts_.layout.markZones(now.x, now.y, c, true);
-  parts_.design.layoutAndDrawCircuit(c, 3);
 }
 
 }  // namespace quor

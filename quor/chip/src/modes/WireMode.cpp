@@ -102,17 +102,21 @@ int WireMode::LBUWireMode(int x, int y) {
   ChipNets& nets = parts_.nets;
   ChipEnv& env = parts_.env;
   const DevicePoint last = parts_.modes.lastPoint();
+  // The band goes first: what the picks below draw would cover parts of it.
+  eraseRubberBand(start_, last);
   endNode_ = picking.pickNodeHighlight(x, y, 0, 1);
   picking.unhighlightNode(startNode_);
   picking.unhighlightNode(endNode_);
   const int allowed = nets.checkConnection(startNode_, endNode_, 1);
   const bool exists = nets.wireExists(startNode_, endNode_);
   if (allowed != 0 && !exists) {
-    eraseRubberBand(start_, last);
     for (const PickedNode* node : {&startNode_, &endNode_}) {
       if (node->kind == NodePort && node->circuit != nullptr)
         parts_.design.layoutAndDrawCircuit(*node->circuit, 3);
     }
+    // The wire's ends do not depend on the zoom and scroll it was drawn at.
+    startNode_.worldPoint = picking.filePoint(startNode_);
+    endNode_.worldPoint = picking.filePoint(endNode_);
     Wire* wire = parts_.history != nullptr ? parts_.history->replayWire() : nullptr;
     if (wire != nullptr) {
       wire->deselect();
@@ -143,7 +147,6 @@ int WireMode::LBUWireMode(int x, int y) {
     nets.nodeRemoveLink(startNode_);
     nets.nodeRemoveLink(endNode_);
   }
-  eraseRubberBand(start_, last);
   pending_ = 0;
   picking.unhighlightNode(startNode_);
   picking.unhighlightNode(endNode_);
@@ -191,6 +194,8 @@ void WireMode::updateRubberBand(int x, int y) {
 }
 
 void WireMode::reset() {
+  // The band goes before the nodes under it are drawn again.
+  eraseRubberBand(start_, parts_.modes.lastPoint());
   if (pending_ != 0) {
     parts_.picking.unhighlightNode(startNode_);
     parts_.picking.redrawNode(startNode_);
@@ -198,7 +203,8 @@ void WireMode::reset() {
   click_ = 0;
   pending_ = 0;
   parts_.env.setCursor(CursorShape::Arrow);
-  eraseRubberBand(start_, parts_.modes.lastPoint());
+  // The node the band or the pointer was over loses its highlight too.
+  if (parts_.picking.clearHighlights()) parts_.edits.drawPlacedObjects();
   setStatusText(HelpPrompt);
 }
 

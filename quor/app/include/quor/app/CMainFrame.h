@@ -57,6 +57,8 @@ class CMainFrame : public QMainWindow {
 
  protected:
   bool event(QEvent* event) override;
+  // Notes a zoom command that comes from its key rather than from the menu or the toolbar.
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
@@ -81,6 +83,8 @@ class CMainFrame : public QMainWindow {
   QMenu* toolsMenu_ = nullptr;
   std::unique_ptr<QtFramePort> framePort_;
   std::vector<QAction*> recentActions_;
+  // The zoom command being triggered came from its key.
+  bool zoomByKey_ = false;
 };
 
 }  // namespace quor

@@ -24,6 +24,10 @@ class CQuorDoc;
 class InterpreterClient;
 class QtCanvasHost;
 
+// The point a zoom keeps in its place: the middle of the view (the menu and the toolbar), or the
+// point under the pointer when it is over the drawing (the keys), else the middle.
+enum class ZoomAbout { Middle, Pointer };
+
 class CQuorView : public QAbstractScrollArea {
   Q_OBJECT
 
@@ -44,11 +48,11 @@ class CQuorView : public QAbstractScrollArea {
 
   // --- commands ---
   void onCommand(int id);
-  void zoomIn();
-  void zoomOut();
+  void zoomIn(ZoomAbout about = ZoomAbout::Middle);
+  void zoomOut(ZoomAbout about = ZoomAbout::Middle);
   void zoomFit();
   // The canvas zoom (clamped to 1-10) with the extents, the scroll sizes and a render.
-  void setZoom(float zoom);
+  void setZoom(float zoom, ZoomAbout about = ZoomAbout::Middle);
   // A character typed in the view (27 for Esc), for the chip model.
   void onChar(int character, int repeat, int flags);
   // The oscilloscope window's close notice (queued by its sender).

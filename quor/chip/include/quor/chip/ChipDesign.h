@@ -52,7 +52,8 @@ class ChipDesign {
 
   // --- drawing ---
   void layoutAndDrawCircuit(Circuit& circuit, int mode);
-  // Placed modules are laid out again, so that they follow zoom and resize.
+  // Placed modules are laid out again, so that they follow zoom and resize; the one in hand is
+  // left to its drag image.
   void relayoutCircuits();
   void redrawWires();
 

@@ -46,8 +46,8 @@ class ChipEdits {
   void removeWire(Wire& wire);
 
   // --- drawing ---
-  // The start of every paint: the layout built when needed, a pending wire ended, and every
-  // placed object drawn.
+  // Every paint: the layout built when needed, a pending wire ended, every placed object drawn,
+  // and the module in hand drawn once as its exclusive-or image.
   void paint();
   // Zone markers, I/O cells, Global Wires, placed IPmodules, wires, probes, generators, label.
   void drawPlacedObjects();

@@ -44,6 +44,11 @@ class ChipLayout {
   void drawZoneMarkers();
   void drawIOCells();
   void drawGlobalWires();
+  // The Global Wires drawn again after one changed (a highlight on or off, new codes), and the
+  // modules over them, in the order a paint draws them: a wire drawn alone would cover the
+  // crossings of those after it and the modules above it. The wires above both are the release's
+  // to draw.
+  void redrawGlobalWires();
   // The chip's label, on the models that have one.
   void drawLabel();
   void drawChipOutline();

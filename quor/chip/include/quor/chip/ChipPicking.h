@@ -29,6 +29,13 @@ class ChipPicking {
   IOCellBase* toggleIOCellElement(int x, int y, int toggle, int redraw);
   void unhighlightNode(const PickedNode& node);
   void redrawNode(const PickedNode& node);
+  // Where a wire that ends on the node ends: where a pick on the design file's geometry (768 x
+  // 537 at zoom 1) puts it, whatever the zoom and scroll the wire is drawn at, so that a design
+  // read and written again gives the same file.
+  WorldPoint filePoint(const PickedNode& node) const;
+  // Takes every highlight off the ports, pins and Global Wires; whether there was any (the
+  // caller draws the placed objects again).
+  bool clearHighlights();
 
   // The probe or generator a pick found.
   struct PickedObject {

@@ -9,11 +9,13 @@
 #include <string>
 
 #include "quor/chip/ChipParts.h"
+#include "quor/model/canvas/worldGeometry.h"
 #include "quor/model/dc/deviceGeometry.h"
 
 namespace quor {
 
 class BufferSwitchMode;
+class Circuit;
 class DeleteMode;
 class EditMode;
 class GeneratorDragMode;
@@ -82,6 +84,9 @@ class EditDispatcher {
   // Ends a placement (the held module is freed) or a move (the module goes back where it was,
   // wires kept, nothing recorded). Returns 0: no module leaves the placed list.
   int endPlaceOrMove();
+  // Where a placed module stands on the chip: the place it was picked up from while it is being
+  // moved (or kept in hand after a refused drop), else its position.
+  WorldPoint standingPosition(const Circuit& circuit) const;
 
   // --- the pointer ---
   bool buttonDown() const { return buttonDown_ != 0; }

@@ -22,7 +22,7 @@ class TwinPlaceMode : public PlaceMode {
   std::string libraryVersion(const std::string&) const override { return "1"; }
 
  private:
-  // A moved module is erased at the cell it left, and drawn where it landed.
+  // A moved module is erased at the cell it left, and the markers of both cells drawn.
   void eraseAtMoveStart(Circuit& circuit);
 };
 

@@ -63,6 +63,15 @@ class ChipBench {
 
   // Fills the image black and paints the chip, as the view does.
   void paint();
+  // As the view zooms: the canvas's zoom, extents and scroll sizes, the scroll position held in
+  // the new range, and a paint.
+  void zoomTo(float zoom);
+  // As a scroll bar moves: the model hears of it first, then the view scrolls (held in the range
+  // the zoom gives) and paints.
+  void scrollTo(int x, int y);
+  // As the document's New: the model is replaced by a fresh one of the same kind, which takes
+  // over the settings record, gets the canvas and paints.
+  void renew();
   const QImage& image() { return host.backBuffer(); }
 
   // Device points.
@@ -90,8 +99,12 @@ class ChipBench {
   void moveNewestToRedo();
 
  private:
+  // The scroll position, held in the range of the zoomed drawing.
+  void setScroll(int x, int y);
+
   std::string root_;
   std::string startDir_;
+  std::function<std::unique_ptr<ChipModel>(ChipUi&)> make_;
 
  public:
   platform::testing::ScopedRecordingSink sink;

@@ -12,6 +12,7 @@
 
 #include "platform/lineReader.h"
 #include "platform/messages.h"
+#include "quor/model/canvas/worldGeometry.h"
 #include "quor/model/circuit/SimState.h"
 #include "quor/model/dc/deviceGeometry.h"
 #include "quor/model/placed/PlacedObject.h"
@@ -68,8 +69,10 @@ class Circuit : public PlacedObject {
 
   // --- the design-file record ---
 
-  // Appends the record, lines ending in "\n", numbers in the C locale.
+  // Appends the record, lines ending in "\n", numbers in the C locale; with a position, that one
+  // in place of the instance's own.
   void writeInstance(std::string& out) const;
+  void writeInstance(std::string& out, WorldPoint position) const;
   // Reads the record from its fifth line on into an instance just loaded from its module: one
   // line of codes and clock per used cell, the four clock frequencies, then one line per
   // parameter whose first word becomes its value. Codes and clocks are kept within their ranges.
@@ -205,6 +208,9 @@ class Circuit : public PlacedObject {
   // The first port whose rectangle holds the point or has it as its centre, or -1.
   int portAtPoint(int x, int y) const;
   DevicePoint getPortCentre(int i) const;
+  // Port i's rectangle as the module at its position draws it on the canvas's geometry now, with
+  // the drawing factors fx, fy.
+  DeviceRect portRect(int i, float fx, float fy) const;
 
   // --- symbol, footprint and drawing ---
 
@@ -217,7 +223,7 @@ class Circuit : public PlacedObject {
   void draw(int mode);
   // Draws the port glyphs and stores their rectangles; returns the last one.
   DeviceRect drawPorts(int mode);
-  // 1 when the device point lies inside one of the footprint outlines, else 0.
+  // 1 when the view's device point lies inside one of the footprint outlines, else 0.
   int hitTestSymbol(int x, int y) const;
   int getOutlineCount() const { return outlineCount_; }
   std::span<const DevicePoint> getOutlinePoints(int i) const;

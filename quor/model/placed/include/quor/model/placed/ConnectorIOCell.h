@@ -47,12 +47,18 @@ class ConnectorIOCell : public IOCellBase {
   // The element item when the device point lies on it, drawn blue; else null.
   DrawItem* hitTestItem(int x, int y);
 
+  // The share of its size the cell is drawn at: less than 1 on the left and right sides where the
+  // drawing's edge would cut it (the world's x units span the window's width, so a window about
+  // as high as wide or higher leaves the side cells too little room at full size).
+  float fitScale() const;
   // The centre of pin 0 or 1 as an offset from the cell's position in aspect-free units (the
-  // design file's pin offset): as the cell lays its items out now, or as it did before the third
-  // model's items moved beside the core.
+  // design file's pin offset) at the cell's full size: as the cell lays its items out now, or as
+  // it did before the third model's items moved beside the core.
   WorldSize pinOffset(int pin, bool earlierLayout = false) const;
+  // The same at the size the cell is drawn at now.
+  WorldSize laidOutPinOffset(int pin) const;
   // A pin offset read from a design file, as the cell lays that pin out now: the pin whose offset
-  // under either layout lies nearest.
+  // under any of the layouts lies nearest.
   WorldSize currentPinOffset(WorldSize stored) const;
 
   const DrawItem& getItem(int i) const { return items_[i]; }
@@ -68,7 +74,7 @@ class ConnectorIOCell : public IOCellBase {
   std::array<DrawItem, 3> items_;
 
  private:
-  void drawName();
+  void drawName(float width);
 
   int orientation_;
   bool itemsInRow_ = false;

@@ -81,6 +81,8 @@ class GWire : public PlacedObject {
   DevicePoint getDeviceEnd() const;
   // Set by drawing: the line's device rectangle widened by 3 pixels on every side.
   const DeviceRect& getHitRect() const { return hitRect_; }
+  // The hit rectangle on the canvas's geometry now (the one above is the last drawing's).
+  DeviceRect currentHitRect() const;
   const WorldRect& getLabelBox() const { return labelBox_; }
   const DeviceRect& getLabelRect() const { return labelRect_; }
 

@@ -33,7 +33,8 @@ class IOCell : public IOCellBase {
   void setName(const std::string& text) { name_ = text.substr(0, MaxName); }
   const std::string& getName() const { return name_; }
 
-  // The two pin boxes; mode 2 shows a flagged pin in blue. Sets the pin rectangles.
+  // The two pin boxes with the legs that run from them into the cell (over the boxes' lower
+  // edges); mode 2 shows a flagged pin in blue. Sets the pin rectangles.
   void draw(int mode);
   // The whole cell: body, terminals, pins, name, signal path, switch and amplifier. Sets the
   // click rectangles as well.
@@ -56,6 +57,8 @@ class IOCell : public IOCellBase {
 
  private:
   DeviceRect box(int mode, const WorldRect& offsets);
+  // Each pin's line down through the body to its terminal, red while the pin is in use.
+  void drawPinLegs();
   void moveTo(float dx, float dy);
   void lineTo(float dx, float dy);
   void dot(float dx, float dy);
