@@ -70,11 +70,15 @@ void ChipDesign::layoutAndDrawCircuit(Circuit& circuit, int mode) {
   circuit.draw(mode);
 }
 
-void ChipDesign::relayoutCircuits() {
+void ChipDesign::relayoutCircuits(const DeviceRect* within) {
   // The module in hand is its exclusive-or image only, which its drag erases again: drawn here
   // too, a copy of it would stay behind.
   for (Circuit* circuit : circuits_) {
-    if (circuit != temporary_) layoutAndDrawCircuit(*circuit, 3);
+    if (circuit == temporary_) continue;
+    // A module drawn before and nowhere near the area keeps its pixels; one never drawn is drawn.
+    const DeviceRect& drawn = circuit->drawnRect();
+    if (within != nullptr && !drawn.isEmpty() && !drawn.intersects(*within)) continue;
+    layoutAndDrawCircuit(*circuit, 3);
   }
 }
 

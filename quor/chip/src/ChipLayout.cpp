@@ -281,6 +281,24 @@ void ChipLayout::redrawGlobalWires() {
   parts_.design.relayoutCircuits();
 }
 
+void ChipLayout::redrawGlobalWires(std::span<const GWire* const> changed) {
+  CCanvas* canvas = parts_.env.canvas();
+  if (canvas == nullptr) return;
+  // Each area apart: two crossing wires together span the whole chip, each alone a strip.
+  for (const GWire* changedWire : changed) {
+    if (changedWire == nullptr) continue;
+    for (const DeviceRect& area : changedWire->drawnAreas()) {
+      if (area.isEmpty()) continue;
+      const CCanvas::ClipWithin clip(*canvas, area);
+      for (auto& g : globalWires_) {
+        const auto drawn = g->drawnAreas();
+        if (drawn[0].intersects(area) || drawn[1].intersects(area)) g->draw();
+      }
+      parts_.design.relayoutCircuits(&area);
+    }
+  }
+}
+
 void ChipLayout::drawChipOutline() {
   if (parts_.env.canvas() == nullptr) return;
   CCanvas& c = *parts_.env.canvas();

@@ -3,6 +3,8 @@
 #include "quor/chip/ChipPicking.h"
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 #include "quor/chip/ChipDesign.h"
 #include "quor/chip/ChipEdits.h"
@@ -24,6 +26,8 @@
 
 namespace quor {
 namespace {
+
+std::array<const GWire*, 2> nodeWires(const PickedNode& node) { return {node.wireA, node.wireB}; }
 
 bool isVertical(const GWire& g) {
   const int code = g.getModeCode();
@@ -73,10 +77,12 @@ PickedNode ChipPicking::pickNode(int x, int y, int highlight, int toggle, int re
 
     GWire* first = nullptr;
     GWire* second = nullptr;
+    std::vector<const GWire*> touched;
     bool vertical = false;
     bool horizontal = false;
     for (auto& g : parts_.layout.globalWires()) {
       if (!rectContains(g->getHitRect(), x, y)) continue;
+      touched.push_back(g.get());
       if (highlight != 2) g->deselect();
       bool& taken = isVertical(*g) ? vertical : horizontal;
       if (taken) continue;
@@ -85,7 +91,9 @@ PickedNode ChipPicking::pickNode(int x, int y, int highlight, int toggle, int re
           highlight, [&] { g->select(); }, [&] { g->deselect(); });
       (first == nullptr ? first : second) = g.get();
     }
-    if (first != nullptr && redraw != 0) parts_.layout.redrawGlobalWires();
+    if (first != nullptr && redraw != 0) {
+      parts_.layout.redrawGlobalWires(touched);
+    }
     if (first != nullptr) {
       node = PickedNode{};
       node.kind = NodeGlobalWire;
@@ -198,7 +206,7 @@ void ChipPicking::unhighlightNode(const PickedNode& node) {
     for (GWire* g : {node.wireA, node.wireB}) {
       if (g != nullptr) g->deselect();
     }
-    parts_.layout.redrawGlobalWires();
+    parts_.layout.redrawGlobalWires(nodeWires(node));
   }
 }
 
@@ -269,7 +277,7 @@ void ChipPicking::redrawNode(const PickedNode& node) {
   } else if (node.kind == NodeIOCell && node.ioCell != nullptr) {
     parts_.layout.drawIOCellFull(*node.ioCell);
   } else if (node.kind == NodeGlobalWire) {
-    parts_.layout.redrawGlobalWires();
+    parts_.layout.redrawGlobalWires(nodeWires(node));
   }
 }
 

@@ -201,7 +201,37 @@ platform::MessageOwner CCanvas::getWindowHandle() const { return host_->messageO
 
 void CCanvas::setClipRect(int left, int top, int right, int bottom) {
   if (drawing_ == nullptr || isPrinting()) return;
-  drawing_->setClipRect(DeviceRect{left, top, right, bottom});
+  clip_ = DeviceRect{left, top, right, bottom}.normalized();
+  drawing_->setClipRect(clip_);
+}
+
+bool CCanvas::withinNarrowedClip(const DeviceRect& rect) const {
+  if (isPrinting() || !narrowed_) return true;
+  return rect.normalized().intersects(*narrowed_);
+}
+
+CCanvas::ClipWithin::ClipWithin(CCanvas& canvas, const DeviceRect& rect) : canvas_(canvas) {
+  if (canvas_.drawing_ == nullptr || canvas_.isPrinting()) return;
+  narrowed_ = canvas_.drawing_;
+  saved_ = canvas_.clip_;
+  DeviceRect clip = rect.normalized();
+  if (saved_) {
+    clip = {std::max(clip.left, saved_->left), std::max(clip.top, saved_->top),
+            std::min(clip.right, saved_->right), std::min(clip.bottom, saved_->bottom)};
+    // Nothing of the rectangle is visible: a clip of no pixels.
+    if (clip.isEmpty()) clip = {clip.left, clip.top, clip.left, clip.top};
+  }
+  savedNarrowed_ = canvas_.narrowed_;
+  canvas_.clip_ = clip;
+  canvas_.narrowed_ = clip;
+  narrowed_->setClipRect(clip);
+}
+
+CCanvas::ClipWithin::~ClipWithin() {
+  if (narrowed_ == nullptr) return;
+  canvas_.clip_ = saved_;
+  canvas_.narrowed_ = savedNarrowed_;
+  narrowed_->setClipRect(saved_);
 }
 
 void CCanvas::resizeParent(int width, int height) { host_->resizeParent(width, height); }

@@ -177,21 +177,24 @@ DeviceRect CCanvas::drawText(float x, float y, const std::string& text) {
   return {p.x, p.y, p.x + size.width, p.y + size.height};
 }
 
-void CCanvas::drawLabel(float x, float y, const std::string& text, int r, int g, int b, int mode) {
+DeviceRect CCanvas::drawLabel(float x, float y, const std::string& text, int r, int g, int b,
+                              int mode) {
   if (isPrinting()) {
     drawStrokeText(static_cast<float>(x - 4.0), static_cast<float>(y + 1.1), 0.5f, text);
-    return;
+    return {};
   }
-  if (drawing_ == nullptr) return;
+  if (drawing_ == nullptr) return {};
   DevicePoint p = worldToDevice(x, y);
   const TextFont font = TextFont::labelFont();
   DeviceSize size = drawing_->textExtent(text, font);
-  if (size.width <= 0 || size.height <= 0) return;
+  if (size.width <= 0 || size.height <= 0) return {};
   QImage label = renderTextImage(font, text, size, colourOf(r, g, b), qRgb(0, 0, 0));
   // Opaque labels cover what lies below; the others are inverted in so that drawing them again
   // removes them.
   const std::uint32_t operation = (mode == 1 || mode == 3) ? rop3::SrcCopy : rop3::SrcInvert;
-  drawing_->blit(p.x - size.width / 2, p.y, label, operation);
+  const int left = p.x - size.width / 2;
+  drawing_->blit(left, p.y, label, operation);
+  return {left, p.y, left + label.width(), p.y + label.height()};
 }
 
 template <class Point, class Advance>

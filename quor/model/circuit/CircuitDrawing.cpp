@@ -155,6 +155,8 @@ void Circuit::draw(int mode) {
   const float originY = getY() + cell.y - zero.y;
   const double kx = fx_ * ShapeFactorX;
   const double ky = fy_ * ShapeFactorY;
+  // On the screen, scrolled: what a clip of the screen meets.
+  DeviceRect drawn;
   auto drawSegments = [&](const PointArray& segments, DevicePoint base) {
     const auto& points = segments.points();
     for (std::size_t i = 0; i + 1 < points.size(); i += 2) {
@@ -163,12 +165,32 @@ void Circuit::draw(int mode) {
           plus(base, {truncated(points[i + 1].x * kx), truncated(points[i + 1].y * ky)});
       canvas_->moveToDevice(a.x, a.y);
       canvas_->lineToDevice(b.x, b.y);
+      drawn = drawn.united(DeviceRect{a.x, a.y, b.x, b.y}.normalized().inflated(1));
     }
   };
   drawSegments(symbol_, canvas_->worldToDevice(originX, originY));
   drawSegments(footprint_, devicePosition());
-  canvas_->drawLabel(originX, originY - LabelLift, moduleId_, red, green, 0, mode);
+  // The label is centred on its point with its top there, and keeps its size: one that lies
+  // wholly outside a narrowed clip is not rendered again, as that costs more than the lines.
+  const DevicePoint labelPoint = canvas_->worldToDevice(originX, originY - LabelLift);
+  const DeviceRect labelReach = DeviceRect{labelPoint.x - labelSize_.width / 2, labelPoint.y,
+                                           labelPoint.x - labelSize_.width / 2 + labelSize_.width,
+                                           labelPoint.y + labelSize_.height}
+                                    .inflated(1);
+  if (labelSize_.width <= 0 || canvas_->withinNarrowedClip(labelReach)) {
+    const DeviceRect label =
+        canvas_->drawLabel(originX, originY - LabelLift, moduleId_, red, green, 0, mode);
+    if (!label.isEmpty()) labelSize_ = {label.width(), label.height()};
+    drawn = drawn.united(label);
+  } else {
+    drawn = drawn.united(labelReach);
+  }
   drawPorts(mode);
+  for (int i = 0; i < inputs_ + outputs_; ++i) {
+    drawn = drawn.united(getPortRecord(i).rect.normalized());
+  }
+  // A filled rectangle takes a pixel beyond its right and bottom edges.
+  drawnRect_ = drawn.inflated(2);
   canvas_->setROP(rop);
 }
 

@@ -1,6 +1,7 @@
 #include "quor/model/placed/GWire.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/numbers.h"
@@ -51,7 +52,8 @@ void GWire::draw() {
   c.lineTo(getValue3(), getValue4());
   hitRect_ = currentHitRect();
 
-  if (showLabel_ != 0) {
+  // A label clipped away is left as it stands: its text costs more than all the lines.
+  if (showLabel_ != 0 && c.withinNarrowedClip(labelArea())) {
     labelBox_ = LabelBox;
     labelRect_ = c.worldRectToDevice(LabelBox.left, LabelBox.top, LabelBox.right, LabelBox.bottom);
     const int height = static_cast<int>(c.getZoomedWidth() * 12 / 450.0);
@@ -103,6 +105,18 @@ DeviceRect GWire::currentHitRect() const {
 void GWire::drawTapMark(float x, float y) {
   const DeviceRect r = canvas_->worldRectToDevice(x - 0.5f, y - 0.75f, x + 0.5f, y + 0.75f);
   canvas_->ellipseDevice(r.left, r.top, r.right, r.bottom);
+}
+
+std::array<DeviceRect, 2> GWire::drawnAreas() const {
+  std::array<DeviceRect, 2> areas{currentHitRect(), DeviceRect{}};
+  if (showLabel_ != 0) areas[1] = labelArea();
+  return areas;
+}
+
+DeviceRect GWire::labelArea() const {
+  const WorldRect& b = LabelBox;
+  return labelRect_.normalized().inflated(1).united(
+      canvas_->worldRectToDevice(b.left, b.top, b.right, b.bottom).normalized());
 }
 
 WorldPoint GWire::crossingPoint(const GWire& other) const {

@@ -279,6 +279,46 @@ TEST(Canvas, PrintingExchangesPensForcesCopyAndIgnoresFontAndClip) {
   EXPECT_EQ(s.dc().clipRect(), (DeviceRect{0, 0, 10, 10}));
 }
 
+// A part of the picture drawn again layer by layer: the clip narrows to it, within the view's own
+// clip, and the clip before comes back, also when there was none; paper is never clipped.
+TEST(Canvas, AClipWithinNarrowsTheClipAndGivesItBack) {
+  Scene s(800, 600);
+  {
+    const CCanvas::ClipWithin whole(s.canvas, {10, 20, 30, 40});
+    EXPECT_EQ(s.dc().clipRect(), (DeviceRect{10, 20, 30, 40}));
+  }
+  EXPECT_FALSE(s.dc().clipRect().has_value());
+  EXPECT_TRUE(s.canvas.withinNarrowedClip({0, 0, 1, 1}));
+
+  s.canvas.setClipRect(0, 0, 400, 300);
+  // Only a narrowed clip leaves things out: the view's own clip may be older than its buffer.
+  EXPECT_TRUE(s.canvas.withinNarrowedClip({500, 500, 510, 510}));
+  {
+    const CCanvas::ClipWithin within(s.canvas, {350, 250, 500, 500});
+    EXPECT_EQ(s.dc().clipRect(), (DeviceRect{350, 250, 400, 300}));
+    EXPECT_TRUE(s.canvas.withinNarrowedClip({390, 290, 395, 295}));
+    EXPECT_FALSE(s.canvas.withinNarrowedClip({0, 0, 100, 100}));
+    {
+      const CCanvas::ClipWithin outside(s.canvas, {0, 0, 10, 10});
+      ASSERT_TRUE(s.dc().clipRect().has_value());
+      EXPECT_TRUE(s.dc().clipRect()->isEmpty());
+      EXPECT_FALSE(s.canvas.withinNarrowedClip({0, 0, 10, 10}));
+    }
+    EXPECT_EQ(s.dc().clipRect(), (DeviceRect{350, 250, 400, 300}));
+    EXPECT_TRUE(s.canvas.withinNarrowedClip({390, 290, 395, 295}));
+  }
+  EXPECT_EQ(s.dc().clipRect(), (DeviceRect{0, 0, 400, 300}));
+  EXPECT_TRUE(s.canvas.withinNarrowedClip({500, 500, 510, 510}));
+
+  RecordingDC printer;
+  s.canvas.setDC(printer);
+  {
+    const CCanvas::ClipWithin onPaper(s.canvas, {10, 20, 30, 40});
+    EXPECT_FALSE(printer.clipRect().has_value());
+    EXPECT_TRUE(s.canvas.withinNarrowedClip({0, 0, 1, 1}));
+  }
+}
+
 TEST(Canvas, FillRectDeviceFillsInTheBrushColourAndRestoresThePen) {
   Scene s(800, 600);
   s.canvas.setPenColor(255, 0, 0);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "quor/chip/DesignStore.h"
+#include "quor/model/dc/deviceGeometry.h"
 
 namespace quor {
 
@@ -53,8 +54,8 @@ class ChipDesign {
   // --- drawing ---
   void layoutAndDrawCircuit(Circuit& circuit, int mode);
   // Placed modules are laid out again, so that they follow zoom and resize; the one in hand is
-  // left to its drag image.
-  void relayoutCircuits();
+  // left to its drag image. Within an area, only the modules drawn there before are drawn again.
+  void relayoutCircuits(const DeviceRect* within = nullptr);
   void redrawWires();
 
  private:

@@ -4,6 +4,7 @@
 // lends), drawn, and searched. What the models differ in comes from their ChipVariant.
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,9 @@ class ChipLayout {
   // crossings of those after it and the modules above it. The wires above both are the release's
   // to draw.
   void redrawGlobalWires();
+  // The same where the given wires lie only: a highlight on one wire costs what that wire
+  // covers, not a drawing of every module.
+  void redrawGlobalWires(std::span<const GWire* const> changed);
   // The chip's label, on the models that have one.
   void drawLabel();
   void drawChipOutline();

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -73,6 +74,22 @@ class CCanvas {
     Geometry saved_;
   };
 
+  // Narrows the screen's clip to a rectangle while it lives, so that a part of the picture can be
+  // drawn again layer by layer without touching the rest; the clip before comes back at its end.
+  class ClipWithin {
+   public:
+    ClipWithin(CCanvas& canvas, const DeviceRect& rect);
+    ~ClipWithin();
+    ClipWithin(const ClipWithin&) = delete;
+    ClipWithin& operator=(const ClipWithin&) = delete;
+
+   private:
+    CCanvas& canvas_;
+    DeviceContext* narrowed_ = nullptr;
+    std::optional<DeviceRect> saved_;
+    std::optional<DeviceRect> savedNarrowed_;
+  };
+
   CanvasHost& host() { return *host_; }
 
   // Device contexts. getDC makes the own context (created on the view's back buffer at first use)
@@ -115,6 +132,9 @@ class CCanvas {
   platform::MessageOwner getWindowHandle() const;
   // Limits drawing to the rectangle; only on the screen, a printed page is never clipped.
   void setClipRect(int left, int top, int right, int bottom);
+  // Whether any of the rectangle lies within the clip a ClipWithin narrowed (always when none
+  // does, and on paper).
+  bool withinNarrowedClip(const DeviceRect& rect) const;
   void resizeParent(int width, int height);
   void redrawParent();
   int parentClientWidth() const;
@@ -159,7 +179,8 @@ class CCanvas {
   // A label centred on x with its top at y: on the screen written in the label font on black and
   // copied in one transfer (modes 1 and 3 opaque, any other exclusive-or so that drawing it twice
   // removes it); on paper in stroke text.
-  void drawLabel(float x, float y, const std::string& text, int r, int g, int b, int mode);
+  // Returns the rectangle it covered on the screen (none on paper).
+  DeviceRect drawLabel(float x, float y, const std::string& text, int r, int g, int b, int mode);
   void drawStrokeText(float x, float y, float size, const std::string& text);
   DeviceRect drawStrokeTextAspect(float x, float y, float size, const std::string& text);
   WorldRect measureStrokeText(float size, const std::string& text);
@@ -198,6 +219,8 @@ class CCanvas {
   std::string startDirectory_;
   Geometry geometry_;
   int fixedDepth_ = 0;
+  std::optional<DeviceRect> clip_;
+  std::optional<DeviceRect> narrowed_;
   int penR_ = 0, penG_ = 0, penB_ = 0;
   int brushR_ = 0, brushG_ = 0, brushB_ = 0;
   StrokeFont font_;

@@ -228,6 +228,8 @@ class Circuit : public PlacedObject {
   int getOutlineCount() const { return outlineCount_; }
   std::span<const DevicePoint> getOutlinePoints(int i) const;
   const Extent& getExtent() const { return extent_; }
+  // Every pixel the last draw could have touched: outlines, symbol, label and ports.
+  const DeviceRect& drawnRect() const { return drawnRect_; }
   float getFactorX() const { return fx_; }
   float getFactorY() const { return fy_; }
 
@@ -294,6 +296,8 @@ class Circuit : public PlacedObject {
   float fx_ = 0.0f;
   float fy_ = 0.0f;
   Extent extent_;
+  DeviceRect drawnRect_;
+  DeviceSize labelSize_;
   std::int32_t flagA_ = 0;
   std::int32_t flagB_ = 0;
   std::string libraryEntry_;

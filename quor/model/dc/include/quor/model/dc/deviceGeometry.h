@@ -31,6 +31,20 @@ struct DeviceRect {
     return {std::min(left, right), std::min(top, bottom), std::max(left, right),
             std::max(top, bottom)};
   }
+  // The smallest rectangle holding both; an empty one adds nothing.
+  DeviceRect united(const DeviceRect& other) const {
+    if (isEmpty()) return other;
+    if (other.isEmpty()) return *this;
+    return {std::min(left, other.left), std::min(top, other.top), std::max(right, other.right),
+            std::max(bottom, other.bottom)};
+  }
+  bool intersects(const DeviceRect& other) const {
+    return !isEmpty() && !other.isEmpty() && left < other.right && other.left < right &&
+           top < other.bottom && other.top < bottom;
+  }
+  DeviceRect inflated(int margin) const {
+    return {left - margin, top - margin, right + margin, bottom + margin};
+  }
   bool operator==(const DeviceRect&) const = default;
 };
 

@@ -3,6 +3,7 @@
 // to which other elements attach at taps. The reference wire also shows the chip's reference
 // level in volts.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -83,10 +84,15 @@ class GWire : public PlacedObject {
   const DeviceRect& getHitRect() const { return hitRect_; }
   // The hit rectangle on the canvas's geometry now (the one above is the last drawing's).
   DeviceRect currentHitRect() const;
+  // Every pixel a draw of the wire touches now: its line, and its label when it shows one
+  // (else an empty rectangle).
+  std::array<DeviceRect, 2> drawnAreas() const;
   const WorldRect& getLabelBox() const { return labelBox_; }
   const DeviceRect& getLabelRect() const { return labelRect_; }
 
  private:
+  DeviceRect labelArea() const;
+
   DeviceRect hitRect_;
   WorldRect labelBox_;
   DeviceRect labelRect_;
