@@ -132,7 +132,6 @@ struct DesignFiles::CktReader {
   bool atEnd = false;
   bool sawKeyword = false;
   std::string lastKeyword{};
-  std::size_t bytesRead = 0;
   bool tooLarge = false;
   struct Capped {
     int kept = 0;
@@ -149,12 +148,11 @@ struct DesignFiles::CktReader {
     atEnd = !in.next(chunk);
     return !atEnd;
   }
-  // Every chunk counts against the bound, those of a line being skipped too: one line without
-  // an end may be the rest of the file.
+  // The bound counts the bytes the file gave, those of a line being skipped too: one line
+  // without an end may be the rest of the file.
   bool nextCounted(platform::TextLine& chunk) {
     if (tooLarge || !nextChunk(chunk)) return false;
-    bytesRead += chunk.text.size() + 1;
-    tooLarge = bytesRead > MaxDesignFileSize;
+    tooLarge = in.bytesRead() > MaxDesignFileSize;
     return !tooLarge;
   }
   bool next(std::string& line) {

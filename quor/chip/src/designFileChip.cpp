@@ -67,7 +67,6 @@ DesignChip designChipOf(const ChipVariant& variant) {
 
 DesignChip readDesignFileChip(platform::LineReader& in, std::vector<platform::TextLine>& read,
                               std::size_t limit) {
-  std::size_t bytes = 0;
   // The section a keyword opened, and how many lines it has had.
   enum class Section { Other, IOCells, Settings } section = Section::Other;
   int sectionLines = 0;
@@ -76,8 +75,7 @@ DesignChip readDesignFileChip(platform::LineReader& in, std::vector<platform::Te
   bool firstModelSettings = false;
   bool inLongLine = false;
   platform::TextLine chunk;
-  while (bytes <= limit && in.next(chunk)) {
-    bytes += chunk.text.size() + 1;
+  while (in.bytesRead() <= limit && in.next(chunk)) {
     read.push_back(chunk);
     // The readers skip an overlong line whole; so does this.
     const bool partOfLongLine = chunk.overlong || inLongLine;
